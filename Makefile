@@ -1,0 +1,45 @@
+# swingrun: `make run` sets everything up and runs the game; `make test` sets everything up and runs
+# every test (normal and sanitizer builds); `make bench` runs the benchmarks in a release build.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.cpp' 2>/dev/null)
+
+.PHONY: setup build run test test-debug test-asan bench format format-check check-content clean
+
+setup:
+	@bash scripts/install-deps.sh
+
+build: setup
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+run: build
+	./build/debug/app/swingrun
+
+test: setup format-check test-debug test-asan
+	@echo "all test suites passed"
+
+test-debug:
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug
+	@if [ -x scripts/ci-extra.sh ]; then bash scripts/ci-extra.sh debug; fi
+
+test-asan:
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --preset asan
+
+bench: setup
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	@bash scripts/run-benchmarks.sh build/release/bench
+
+format:
+	clang-format -i $(SOURCES)
+
+format-check:
+	@clang-format --dry-run --Werror $(SOURCES)
+
+clean:
+	rm -rf build

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+class Routine;
+class RoutineHandle;
+struct Collision;
+class Collider;
+
+// Behaviour attached to a scene object. Override only the hooks you need; the engine calls them in
+// the documented frame order:
+//   Awake        once, when the component exists on an active object (after content fields are set)
+//   OnEnable     whenever it becomes enabled and its object active
+//   Start        once, on the first frame it is enabled and active, before its first Update
+//   FixedUpdate  each physics step
+//   Update       each frame
+//   LateUpdate   each frame, after updates, routines and tweens
+//   OnDisable    whenever it stops being enabled and active (also before OnDestroy)
+//   OnDestroy    when it is destroyed at the end of the frame
+// Contact hooks run after each physics step.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool Enabled() const { return enabled_; }
+  void Enabled(bool on);
+  // Enabled, object active in its hierarchy, not being destroyed.
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroying_; }
+
+  // Routines on this component (see Routine.h). Starting on an inactive host logs a warning and
+  // returns an empty handle.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Calls `fn` after `seconds` of game time, unless this component is destroyed first.
+  void Invoke(float seconds, std::function<void()> fn);
+  void CancelInvokes();
+
+  template <class T>
+  T* GetComponent() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() { hooks_ &= ~kFixedUpdateHook; }
+  virtual void Update() { hooks_ &= ~kUpdateHook; }
+  virtual void LateUpdate() { hooks_ &= ~kLateUpdateHook; }
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+
+  // The type name used by content and debug views; set by the component registry.
+  virtual const char* TypeName() const { return "Component"; }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+
+  static constexpr std::uint8_t kUpdateHook = 1;
+  static constexpr std::uint8_t kFixedUpdateHook = 2;
+  static constexpr std::uint8_t kLateUpdateHook = 4;
+
+  GameObject* gameObject_ = nullptr;  // the owner; a component never outlives it
+  std::uint8_t hooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroying_ = false;
+  bool inStartQueue_ = false;
+  bool tornDown_ = false;  // destroy hooks have run
+};
+
+}  // namespace engine

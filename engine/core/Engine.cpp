@@ -1,0 +1,460 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Engine::Engine(EngineOptions options) : options_(options), logger_(std::make_shared<Logger>()), random_(options.seed) {
+  clock_.fixedDeltaTime = options.fixedDeltaTime;
+  previous_ = g_current;
+  g_current = this;
+  scenes_ = std::make_unique<SceneManager>(*this);
+  routines_ = std::make_unique<RoutineScheduler>(*this);
+  combatRoutines_ = std::make_unique<RoutineScheduler>(*this);
+}
+
+Engine::~Engine() {
+  Shutdown();
+  DestroyImmediateAll();
+  routines_.reset();
+  combatRoutines_.reset();
+  systems_.clear();
+  if (g_current == this) g_current = previous_;
+}
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  OnQuit.Invoke();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Shutdown();
+}
+
+// --- objects -----------------------------------------------------------------------------------
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  auto go = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *go;
+  ref.scene_ = scenes_->ActiveScene();
+  ref.index_ = objects_.size();
+  objects_.push_back(std::move(go));
+  if (parent) ref.transform_.SetParent(parent, false);
+  return ref;
+}
+
+GameObject& Engine::Build(const TemplateNode& node, Transform* parent, InstantiateContext& ctx) {
+  GameObject& go = CreateObject(node.name, parent);
+  go.layer_ = (node.layer >= 0 && node.layer <= 31) ? node.layer : 0;
+  go.tag_ = node.tag;
+  go.transform_.localPosition_ = node.position;
+  go.transform_.localRotation_ = node.rotation;
+  go.transform_.localScale_ = node.scale;
+  if (!node.active) go.SetActive(false);
+  auto& made = ctx.made_[&node];
+  made.object = &go;
+  made.components.reserve(node.components.size());
+  for (const ComponentRecipe& recipe : node.components) {
+    made.components.push_back(recipe.create ? &recipe.create(go) : nullptr);
+  }
+  for (const TemplateNode& child : node.children) Build(child, &go.transform_, ctx);
+  return go;
+}
+
+GameObject& Engine::Instantiate(const Template& tmpl, Transform* parent) {
+  AwakeBatch batch(*this);
+  InstantiateContext ctx;
+  GameObject& root = Build(tmpl.Root(), parent, ctx);
+  ctx.root_ = &root;
+  std::function<void(const TemplateNode&)> configure = [&](const TemplateNode& node) {
+    for (size_t i = 0; i < node.components.size(); ++i) {
+      Component* c = ctx.ComponentFor(node, i);
+      if (c && node.components[i].configure) node.components[i].configure(*c, ctx);
+    }
+    for (const TemplateNode& child : node.children) configure(child);
+  };
+  configure(tmpl.Root());
+  return root;
+}
+
+GameObject& Engine::Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation, Transform* parent) {
+  AwakeBatch batch(*this);
+  GameObject& root = Instantiate(tmpl, parent);
+  root.transform().SetPositionAndRotation(position, rotation);
+  return root;
+}
+
+void Engine::Destroy(GameObject& object, float delay) {
+  if (object.destroying_) return;
+  if (delay > 0.0f) {
+    timedDestroys_.push_back(TimedDestroy{object.Life(), clock_.time + delay, true});
+    return;
+  }
+  MarkDestroying(object);
+  destroyObjects_.emplace_back(&object);
+}
+
+void Engine::Destroy(Component& component, float delay) {
+  if (component.destroying_) return;
+  if (delay > 0.0f) {
+    timedDestroys_.push_back(TimedDestroy{component.Life(), clock_.time + delay, false});
+    return;
+  }
+  component.destroying_ = true;
+  destroyComponents_.emplace_back(&component);
+  listsDirty_ = true;
+}
+
+void Engine::MarkDestroying(GameObject& go) {
+  go.destroying_ = true;
+  for (auto& c : go.components_) c->destroying_ = true;
+  for (Transform* child : go.transform_.Children()) MarkDestroying(child->gameObject());
+  listsDirty_ = true;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  for (auto& go : objects_) {
+    if (go && !go->IsDestroyed() && go->ActiveInHierarchy() && go->tag_ == tag) return go.get();
+  }
+  return nullptr;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  for (auto& go : objects_) {
+    if (go && !go->IsDestroyed() && go->ActiveInHierarchy() && go->name_ == name) return go.get();
+  }
+  return nullptr;
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i]) fn(*objects_[i]);
+  }
+}
+
+size_t Engine::ObjectCount() const {
+  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return o != nullptr; }));
+}
+
+// --- component lifecycle -----------------------------------------------------------------------
+
+void Engine::Register(Component& c) {
+  updateList_.push_back(&c);
+  fixedList_.push_back(&c);
+  lateList_.push_back(&c);
+  if (awakeBatchDepth_ > 0) {
+    awakeBatch_.push_back(&c);
+  } else {
+    Activate(c);
+  }
+}
+
+void Engine::EndAwakeBatch() {
+  if (--awakeBatchDepth_ > 0) return;
+  std::vector<Component*> batch;
+  batch.swap(awakeBatch_);
+  for (Component* c : batch) Activate(*c);
+}
+
+void Engine::Activate(Component& c) {
+  if (c.destroying_ || !c.gameObject_->ActiveInHierarchy()) return;
+  if (awakeBatchDepth_ > 0 && !c.awoken_) return;  // the batch wakes it when it ends
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.destroying_ || !c.gameObject_->ActiveInHierarchy()) return;
+  }
+  if (c.enabled_ && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+  }
+  if (!c.started_ && !c.inStartQueue_) {
+    c.inStartQueue_ = true;
+    startQueue_.push_back(&c);
+  }
+}
+
+void Engine::Deactivate(Component& c) {
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void Engine::ObjectActiveChanged(GameObject& go, bool active) {
+  auto& comps = go.components_;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component& c = *comps[i];
+    if (active) {
+      Activate(c);
+    } else {
+      routines_->StopHost(&c);
+      combatRoutines_->StopHost(&c);
+      Deactivate(c);
+    }
+  }
+}
+
+void Engine::Invoke(const Component& owner, float seconds, std::function<void()> fn) {
+  delayedCalls_.push_back(DelayedCall{owner.Life(), &owner, clock_.time + seconds, std::move(fn), false});
+}
+
+void Engine::CancelInvokes(const Component& owner) {
+  for (auto& d : delayedCalls_) {
+    if (d.ownerPtr == &owner) d.done = true;
+  }
+}
+
+// --- the frame ---------------------------------------------------------------------------------
+
+void Engine::RunStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    if (c->destroying_ || c->started_) {
+      c->inStartQueue_ = false;
+      startQueue_[i] = nullptr;
+      continue;
+    }
+    if (!c->IsActiveAndEnabled()) continue;  // waits until it is
+    c->started_ = true;
+    c->inStartQueue_ = false;
+    startQueue_[i] = nullptr;
+    c->Start();
+  }
+  startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
+}
+
+void Engine::RunHook(std::vector<Component*>& list, std::uint8_t bit, void (Component::*hook)()) {
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!(c->hooks_ & bit) || !c->started_ || !c->enabled_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) {
+      continue;
+    }
+    (c->*hook)();
+    if (!(c->hooks_ & bit)) listsDirty_ = true;
+  }
+}
+
+void Engine::RunDelayedCalls() {
+  bool any = false;
+  for (size_t i = 0; i < delayedCalls_.size(); ++i) {
+    if (delayedCalls_[i].done || delayedCalls_[i].at > clock_.time) continue;
+    delayedCalls_[i].done = true;
+    any = true;
+    if (!delayedCalls_[i].owner->target || delayedCalls_[i].ownerPtr->destroying_) continue;
+    auto fn = std::move(delayedCalls_[i].fn);  // the call may add more delayed calls
+    fn();
+  }
+  if (any || !delayedCalls_.empty()) {
+    delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
+                                       [](const DelayedCall& d) { return d.done || !d.owner->target; }),
+                        delayedCalls_.end());
+  }
+}
+
+void Engine::Tick(float dt) {
+  if (dt < 0.0f || !(dt == dt)) dt = 0.0f;
+  // 1. clocks
+  const float scaled = dt * clock_.timeScale;
+  ++clock_.frameCount;
+  clock_.frameDeltaTime = scaled;
+  clock_.time += scaled;
+  clock_.smoothDeltaTime =
+      clock_.frameCount == 1 ? scaled : clock_.smoothDeltaTime + (scaled - clock_.smoothDeltaTime) * 0.2f;
+
+  // 2. first frames
+  RunStarts();
+
+  // 3. fixed steps
+  const double fixed = clock_.fixedDeltaTime;
+  fixedAccumulator_ += scaled;
+  const double cap = fixed * options_.maxFixedStepsPerFrame;
+  if (fixedAccumulator_ > cap) fixedAccumulator_ = cap;
+  while (fixed > 0.0 && fixedAccumulator_ + 1e-9 >= fixed) {
+    clock_.inFixedStep = true;
+    RunHook(fixedList_, Component::kFixedUpdateHook, &Component::FixedUpdate);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(clock_.fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterFixedStep();
+    clock_.inFixedStep = false;
+    clock_.fixedTime += fixed;
+    fixedAccumulator_ -= fixed;
+  }
+
+  // 4. input
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Input();
+
+  // 5. per frame
+  RunHook(updateList_, Component::kUpdateHook, &Component::Update);
+
+  // 6. routines and delayed calls
+  routines_->Tick();
+  combatRoutines_->Tick();
+  RunDelayedCalls();
+
+  // 7. tweens
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Tweens(scaled);
+
+  // 8. after the frame's updates
+  RunHook(lateList_, Component::kLateUpdateHook, &Component::LateUpdate);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterFrame();
+
+  // 9. scene operations
+  scenes_->Advance();
+
+  // 10. end of frame
+  ProcessDestroys();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndOfFrame();
+  if (listsDirty_) CompactLists();
+}
+
+void Engine::RunFrames(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) Tick(dt);
+}
+
+void Engine::RunSeconds(float seconds, float dt) {
+  const double end = clock_.time + seconds - 1e-9;
+  while (clock_.time < end) Tick(dt);
+}
+
+// --- destruction -------------------------------------------------------------------------------
+
+void Engine::Teardown(Component& c) {
+  if (c.tornDown_) return;
+  c.tornDown_ = true;
+  c.destroying_ = true;
+  routines_->StopHost(&c);
+  combatRoutines_->StopHost(&c);
+  CancelInvokes(c);
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+  if (c.awoken_) c.OnDestroy();
+}
+
+void Engine::Teardown(GameObject& go) {
+  auto& comps = go.components_;
+  for (size_t i = 0; i < comps.size(); ++i) Teardown(*comps[i]);
+  const auto& children = go.transform_.Children();
+  for (size_t i = 0; i < children.size(); ++i) Teardown(children[i]->gameObject());
+}
+
+void Engine::ProcessDestroys() {
+  if (!timedDestroys_.empty()) {
+    std::vector<TimedDestroy> due;
+    for (auto& t : timedDestroys_) {
+      if (t.at <= clock_.time) due.push_back(t);
+    }
+    timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),
+                                        [&](const TimedDestroy& t) { return t.at <= clock_.time; }),
+                         timedDestroys_.end());
+    for (auto& t : due) {
+      if (!t.target->target) continue;
+      if (t.isObject) {
+        Destroy(*static_cast<GameObject*>(t.target->target));
+      } else {
+        Destroy(*static_cast<Component*>(t.target->target));
+      }
+    }
+  }
+
+  // Destroy hooks may destroy more; keep going until nothing is pending (bounded, in case of loops).
+  for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<Component>> components;
+    objects.swap(destroyObjects_);
+    components.swap(destroyComponents_);
+
+    for (auto& r : components) {
+      if (Component* c = r.Get()) Teardown(*c);
+    }
+    for (auto& r : objects) {
+      if (GameObject* go = r.Get()) Teardown(*go);
+    }
+
+    // Whole subtrees go; anything a destroy hook attached to them meanwhile goes with them.
+    std::vector<GameObject*> doomed;
+    for (auto& r : objects) {
+      GameObject* go = r.Get();
+      if (!go || std::find(doomed.begin(), doomed.end(), go) != doomed.end()) continue;
+      const size_t first = doomed.size();
+      doomed.push_back(go);
+      for (size_t i = first; i < doomed.size(); ++i) {
+        for (Transform* child : doomed[i]->transform_.children_) doomed.push_back(&child->gameObject());
+      }
+    }
+    for (GameObject* g : doomed) {
+      if (!g->destroying_) MarkDestroying(*g);
+      for (size_t i = 0; i < g->components_.size(); ++i) Teardown(*g->components_[i]);
+    }
+    CompactLists();
+
+    for (auto& r : components) {
+      Component* c = r.Get();
+      if (!c || c->gameObject_->destroying_) continue;  // goes with its object
+      auto& comps = c->gameObject_->components_;
+      auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
+      if (it != comps.end()) comps.erase(it);
+    }
+    for (GameObject* g : doomed) {
+      if (Transform* parent = g->transform_.parent_) {
+        if (!parent->owner_->destroying_) {
+          auto& sib = parent->children_;
+          sib.erase(std::remove(sib.begin(), sib.end(), &g->transform_), sib.end());
+        }
+      }
+    }
+    for (GameObject* g : doomed) {
+      g->transform_.children_.clear();
+      g->transform_.parent_ = nullptr;
+    }
+    for (GameObject* g : doomed) objects_[g->index_].reset();
+  }
+  // Compact the object list now and then, keeping creation order.
+  if (objects_.size() > 64 && ObjectCount() < objects_.size() / 2) {
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
+  }
+}
+
+void Engine::CompactLists() {
+  listsDirty_ = false;
+  auto prune = [](std::vector<Component*>& list, std::uint8_t bit) {
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [bit](Component* c) { return c->destroying_ || !(c->hooks_ & bit); }),
+        list.end());
+  };
+  prune(updateList_, Component::kUpdateHook);
+  prune(fixedList_, Component::kFixedUpdateHook);
+  prune(lateList_, Component::kLateUpdateHook);
+  startQueue_.erase(
+      std::remove_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c && c->destroying_; }),
+      startQueue_.end());
+  awakeBatch_.erase(std::remove_if(awakeBatch_.begin(), awakeBatch_.end(), [](Component* c) { return c->destroying_; }),
+                    awakeBatch_.end());
+}
+
+void Engine::DestroyImmediateAll() {
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* go = objects_[i].get();
+      if (go && !go->transform_.parent_ && !go->destroying_) {
+        Destroy(*go);
+        any = true;
+      }
+    }
+    ProcessDestroys();
+    if (!any) break;
+  }
+  timedDestroys_.clear();
+  delayedCalls_.clear();
+}
+
+}  // namespace engine

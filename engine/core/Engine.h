@@ -1,0 +1,196 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/System.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+
+struct EngineOptions {
+  std::uint64_t seed = 1;
+  float fixedDeltaTime = 0.02f;
+  int maxFixedStepsPerFrame = 8;
+};
+
+// The host the game runs in. One frame, `Tick(dt)`, always runs in this order:
+//   1. clocks advance
+//   2. Start of every component made since the last frame whose object is active
+//   3. fixed steps (as many as the accumulated time allows, capped): FixedUpdate, the physics step,
+//      that step's contacts
+//   4. input: the UI event system delivers pointer events
+//   5. Update
+//   6. routines whose wait is over resume; delayed calls that are due run
+//   7. tweens advance
+//   8. LateUpdate, then after-frame systems (camera rig, haptics throttle)
+//   9. scene loads and unloads advance
+//  10. pending destroys run; destroyed objects leave every list
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running (the newest one alive), or nullptr.
+  static Engine* Current();
+
+  void Tick(float dt);
+  void RunFrames(int frames, float dt = 1.0f / 60.0f);
+  void RunSeconds(float seconds, float dt = 1.0f / 60.0f);
+
+  const Clock& Time() const { return clock_; }
+  void TimeScale(float scale) { clock_.timeScale = scale; }
+  void TargetFrameRate(int fps) { clock_.targetFrameRate = fps; }
+
+  // Objects.
+  GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+  GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
+  GameObject& Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  // Destroys at the end of this frame, or once `delay` seconds of game time have passed.
+  void Destroy(GameObject& object, float delay = 0.0f);
+  void Destroy(Component& component, float delay = 0.0f);
+  void DestroyImmediateAll();  // everything, with hooks; used at shutdown and by tests
+
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& go : objects_) {
+      if (!go || go->IsDestroyed() || (!includeInactive && !go->ActiveInHierarchy())) continue;
+      for (T* c : go->GetComponents<T>()) out.push_back(c);
+    }
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& go : objects_) {
+      if (!go || go->IsDestroyed() || (!includeInactive && !go->ActiveInHierarchy())) continue;
+      if (T* c = go->GetComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+  GameObject* FindWithTag(std::string_view tag) const;
+  GameObject* Find(std::string_view name) const;
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+  size_t ObjectCount() const;
+
+  // Services.
+  SceneManager& Scenes() { return *scenes_; }
+  RoutineScheduler& Routines() { return *routines_; }
+  RoutineScheduler& CombatRoutines() { return *combatRoutines_; }
+  Logger& GetLogger() { return *logger_; }
+  const std::shared_ptr<Logger>& LoggerPtr() const { return logger_; }
+  Random& GetRandom() { return random_; }
+
+  template <class T>
+  T& GetSystem() {
+    if (T* s = FindSystem<T>()) return *s;
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    for (auto& [type, s] : systems_) {
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+    }
+    return nullptr;
+  }
+
+  // Raised once when the engine shuts down, before any object is destroyed.
+  Event<> OnQuit;
+  void Shutdown();
+  bool IsShutDown() const { return shutDown_; }
+
+  // While a batch lives, new components wait for their Awake until the batch ends (instantiation and
+  // scene builds set every field first).
+  class AwakeBatch {
+   public:
+    explicit AwakeBatch(Engine& e) : e_(e) { ++e_.awakeBatchDepth_; }
+    ~AwakeBatch() { e_.EndAwakeBatch(); }
+    AwakeBatch(const AwakeBatch&) = delete;
+    AwakeBatch& operator=(const AwakeBatch&) = delete;
+
+   private:
+    Engine& e_;
+  };
+
+  // Delayed calls (Component::Invoke).
+  void Invoke(const Component& owner, float seconds, std::function<void()> fn);
+  void CancelInvokes(const Component& owner);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct DelayedCall {
+    std::shared_ptr<LifeToken> owner;
+    const Component* ownerPtr = nullptr;
+    double at = 0.0;
+    std::function<void()> fn;
+    bool done = false;
+  };
+  struct TimedDestroy {
+    std::shared_ptr<LifeToken> target;
+    double at = 0.0;
+    bool isObject = true;
+  };
+
+  void Register(Component& c);
+  void Activate(Component& c);  // Awake and OnEnable as the object's state allows
+  void Deactivate(Component& c);
+  void ObjectActiveChanged(GameObject& go, bool active);
+  void EndAwakeBatch();
+  void MarkDestroying(GameObject& go);
+  void RunStarts();
+  void RunHook(std::vector<Component*>& list, std::uint8_t bit, void (Component::*hook)());
+  void RunDelayedCalls();
+  void ProcessDestroys();
+  void Teardown(GameObject& go);
+  void Teardown(Component& c);
+  void CompactLists();
+  GameObject& Build(const TemplateNode& node, Transform* parent, InstantiateContext& ctx);
+
+  EngineOptions options_;
+  Clock clock_;
+  double fixedAccumulator_ = 0.0;
+  std::shared_ptr<Logger> logger_;
+  Random random_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<RoutineScheduler> combatRoutines_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> fixedList_;
+  std::vector<Component*> lateList_;
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> awakeBatch_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<DelayedCall> delayedCalls_;
+  int awakeBatchDepth_ = 0;
+  bool listsDirty_ = false;
+  bool shutDown_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

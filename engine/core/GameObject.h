@@ -1,0 +1,136 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Engine;
+
+// A scene object: name, active flag, layer, tag, placement and the components it owns.
+// Made by Engine::CreateObject or Engine::Instantiate; gone by Engine::Destroy.
+class GameObject : public Object {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+
+  Engine& engine() const { return *engine_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& Name() const { return name_; }
+  void Name(std::string name) { name_ = std::move(name); }
+  int Layer() const { return layer_; }
+  void Layer(int layer);
+  const std::string& Tag() const { return tag_; }
+  void Tag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_ && !destroying_; }
+  void SetActive(bool active);
+  bool IsDestroyed() const { return destroying_; }
+
+  engine::Scene Scene() const { return scene_; }
+
+  template <class T, class... A>
+  T& AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+  // Adds an already built component (used by content and templates).
+  Component& AddComponent(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_) {
+      if (c->destroying_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_) {
+      if (c->destroying_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.Children()) {
+      if (T* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->Parent()) {
+      if (T* c = t->gameObject().template GetComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend class SceneManager;
+
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : transform_.Children())
+      child->gameObject().template CollectInChildren<T>(out, includeInactive);
+  }
+
+  void Attach(std::unique_ptr<Component> c);
+  void OnParentChanged();
+  void RefreshActive();
+  void SetSceneRecursive(engine::Scene scene);
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroying_ = false;
+  size_t index_ = 0;  // slot in the engine's object list
+  engine::Scene scene_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+std::string ContextName(const Object* context) {
+  if (!context) return {};
+  if (auto* go = dynamic_cast<const GameObject*>(context)) return go->Name();
+  if (auto* c = dynamic_cast<const Component*>(context)) {
+    if (c->gameObject()) return c->gameObject()->Name();
+  }
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<Logger> CurrentLogger() {
+  if (Engine* e = Engine::Current()) return e->LoggerPtr();
+  static auto fallback = std::make_shared<Logger>();  // used only before an engine exists
+  return fallback;
+}
+
+const char* ToString(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+  }
+  return "?";
+}
+
+Logger::Logger() = default;
+
+void Logger::Write(LogLevel level, std::string_view text, const Object* context) {
+  LogLine line{level, std::string(text), ContextName(context)};
+  if (console_ && level >= consoleLevel_) {
+    if (line.context.empty()) {
+      std::fprintf(stderr, "[%s] %s\n", ToString(level), line.text.c_str());
+    } else {
+      std::fprintf(stderr, "[%s] %s (%s)\n", ToString(level), line.text.c_str(), line.context.c_str());
+    }
+  }
+  // A sink may add or remove sinks; work on a copy of the ids.
+  for (size_t i = 0; i < sinks_.size(); ++i) {
+    auto sink = sinks_[i].second;
+    sink(line);
+  }
+}
+
+Logger::SinkId Logger::AddSink(Sink sink) {
+  sinks_.emplace_back(nextId_, std::move(sink));
+  return nextId_++;
+}
+
+void Logger::RemoveSink(SinkId id) {
+  sinks_.erase(std::remove_if(sinks_.begin(), sinks_.end(), [id](auto& s) { return s.first == id; }), sinks_.end());
+}
+
+namespace Log {
+void Debug(std::string_view text, const Object* context) { CurrentLogger()->Write(LogLevel::Debug, text, context); }
+void Info(std::string_view text, const Object* context) { CurrentLogger()->Write(LogLevel::Info, text, context); }
+void Warning(std::string_view text, const Object* context) { CurrentLogger()->Write(LogLevel::Warning, text, context); }
+void Error(std::string_view text, const Object* context) { CurrentLogger()->Write(LogLevel::Error, text, context); }
+}  // namespace Log
+
+LogCapture::LogCapture() {
+  auto logger = CurrentLogger();
+  logger_ = logger;
+  id_ = logger->AddSink([this](const LogLine& line) { lines_.push_back(line); });
+}
+
+LogCapture::~LogCapture() {
+  // The engine may be gone already when a capture outlives it in a test.
+  if (auto logger = logger_.lock()) logger->RemoveSink(id_);
+}
+
+bool LogCapture::Contains(std::string_view text, LogLevel level) const {
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const LogLine& l) { return l.level == level && l.text == text; });
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+  return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
+}
+
+int LogCapture::Count(LogLevel level) const {
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+}
+
+}  // namespace engine

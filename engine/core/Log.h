@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+enum class LogLevel : int { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+const char* ToString(LogLevel level);
+
+struct LogLine {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+  std::string context;  // the context object's name, empty without one
+};
+
+// Where log lines go. The engine owns one; without an engine, lines go to standard error.
+class Logger {
+ public:
+  using Sink = std::function<void(const LogLine&)>;
+  using SinkId = int;
+
+  Logger();
+
+  void Write(LogLevel level, std::string_view text, const Object* context = nullptr);
+  SinkId AddSink(Sink sink);
+  void RemoveSink(SinkId id);
+  void SetConsole(bool on) { console_ = on; }
+  void SetConsoleLevel(LogLevel level) { consoleLevel_ = level; }
+
+ private:
+  std::vector<std::pair<SinkId, Sink>> sinks_;
+  SinkId nextId_ = 1;
+  bool console_ = true;
+  LogLevel consoleLevel_ = LogLevel::Info;
+};
+
+// The logger of the running engine, or a process-wide fallback before an engine exists.
+std::shared_ptr<Logger> CurrentLogger();
+
+namespace Log {
+void Debug(std::string_view text, const Object* context = nullptr);
+void Info(std::string_view text, const Object* context = nullptr);
+void Warning(std::string_view text, const Object* context = nullptr);
+void Error(std::string_view text, const Object* context = nullptr);
+}  // namespace Log
+
+// Captures the lines written while it lives; tests read them back line by line.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  bool Contains(std::string_view text, LogLevel level) const;
+  bool Contains(std::string_view text) const;
+  int Count(LogLevel level) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::weak_ptr<Logger> logger_;
+  Logger::SinkId id_;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// A weak reference to a scene object or component. It reads empty once its target is destroyed and
+// never dangles. Copying is cheap; it never keeps the target alive.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) { Reset(target); }
+  Ref(T& target) { Reset(&target); }
+
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) {
+    Reset(other.Get());
+  }
+
+  void Reset(T* target = nullptr) {
+    ptr_ = target;
+    life_ = target ? static_cast<const Object*>(target)->Life() : nullptr;
+  }
+
+  T* Get() const { return (life_ && life_->target) ? ptr_ : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+
+ private:
+  std::shared_ptr<LifeToken> life_;
+  T* ptr_ = nullptr;
+};
+
+}  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
@@ -96,6 +97,7 @@ class Engine {
   Logger& GetLogger() { return *logger_; }
   const std::shared_ptr<Logger>& LoggerPtr() const { return logger_; }
   Random& GetRandom() { return random_; }
+  LayerTable& Layers() { return layers_; }
 
   template <class T>
   T& GetSystem() {
@@ -172,6 +174,7 @@ class Engine {
   double fixedAccumulator_ = 0.0;
   std::shared_ptr<Logger> logger_;
   Random random_;
+  LayerTable layers_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<RoutineScheduler> combatRoutines_;

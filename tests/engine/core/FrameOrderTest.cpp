@@ -30,8 +30,8 @@ engine::Routine TraceEveryFrame(Trace& t) {
 }
 
 TEST(FrameOrder, OneFrameRunsEveryStepInOrder) {
+  Trace t;  // outlives the engine, whose teardown still records
   Engine e;
-  Trace t;
   e.GetSystem<PhaseRecorder>().trace = &t;
   auto& go = e.CreateObject("a");
   auto& rec = go.AddComponent<HookRecorder>(t, "a");
@@ -45,8 +45,8 @@ TEST(FrameOrder, OneFrameRunsEveryStepInOrder) {
 }
 
 TEST(FrameOrder, FixedStepsFollowAccumulatedTime) {
+  Trace t;  // outlives the engine, whose teardown still records
   Engine e;
-  Trace t;
   e.CreateObject().AddComponent<HookRecorder>(t, "a");
   auto fixedCount = [&] { return std::count(t.lines.begin(), t.lines.end(), "a.FixedUpdate"); };
   e.Tick(0.01f);
@@ -75,8 +75,8 @@ TEST(FrameOrder, ClocksAdvance) {
 }
 
 TEST(FrameOrder, InactiveObjectsGetNoHooksUntilActive) {
+  Trace t;  // outlives the engine, whose teardown still records
   Engine e;
-  Trace t;
   auto& parent = e.CreateObject("p");
   auto& child = e.CreateObject("c", &parent.transform());
   parent.SetActive(false);
@@ -97,8 +97,8 @@ TEST(FrameOrder, InactiveObjectsGetNoHooksUntilActive) {
 }
 
 TEST(FrameOrder, DisabledComponentSkipsHooksButObjectStays) {
+  Trace t;  // outlives the engine, whose teardown still records
   Engine e;
-  Trace t;
   auto& rec = e.CreateObject().AddComponent<HookRecorder>(t, "a");
   rec.Enabled(false);
   t.lines.clear();
@@ -121,8 +121,8 @@ TEST(FrameOrder, ComponentAddedDuringUpdateStartsNextFrame) {
       }
     }
   };
+  Trace t;  // outlives the engine, whose teardown still records
   Engine e;
-  Trace t;
   auto& adder = e.CreateObject().AddComponent<Adder>();
   adder.t = &t;
   e.Tick(1.0f / 60);

@@ -33,8 +33,8 @@ TEST(Ref, ReadsEmptyOnceTargetIsDestroyed) {
 }
 
 TEST(Destroy, RunsHooksAtEndOfFrameWithChildren) {
+  Trace t;  // outlives the engine, whose teardown still records
   Engine e;
-  Trace t;
   auto& parent = e.CreateObject("p");
   auto& child = e.CreateObject("c", &parent.transform());
   parent.AddComponent<HookRecorder>(t, "p");
@@ -85,8 +85,8 @@ TEST(Destroy, DuringIterationOfEveryHook) {
 }
 
 TEST(Destroy, SingleComponent) {
+  Trace t;  // outlives the engine, whose teardown still records
   Engine e;
-  Trace t;
   auto& go = e.CreateObject();
   auto& rec = go.AddComponent<HookRecorder>(t, "r");
   go.AddComponent<Plain>();

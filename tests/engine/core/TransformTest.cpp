@@ -40,8 +40,7 @@ TEST_P(EulerRoundTrip, ReadsBackInZeroTo360) {
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                          ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
-                                           EulerCase{{-10, -90, 0}, {350, 270, 0}},
-                                           EulerCase{{0, 450, 0}, {0, 90, 0}},
+                                           EulerCase{{-10, -90, 0}, {350, 270, 0}}, EulerCase{{0, 450, 0}, {0, 90, 0}},
                                            EulerCase{{30, 200, 350}, {30, 200, 350}}));
 
 TEST(Transform, OrderIsYawAfterPitchAfterRoll) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/AsyncOperation.h"
+
+namespace engine {
+
+struct HttpResponse {
+  bool completed = false;        // an answer came back
+  bool connectionError = false;  // no connection, refused, timed out
+  bool protocolError = false;    // an answer with an error status (4xx, 5xx)
+  long status = 0;
+  std::string error;
+};
+
+// A request in flight: a routine waits for `Operation()`, then reads `Response()`. Dropping every
+// copy of the request releases it.
+class HttpRequest {
+ public:
+  HttpRequest() = default;
+  HttpRequest(AsyncOperation op, std::shared_ptr<HttpResponse> response)
+      : op_(std::move(op)), response_(std::move(response)) {}
+
+  const AsyncOperation& Operation() const { return op_; }
+  const HttpResponse& Response() const {
+    static const HttpResponse none;
+    return response_ ? *response_ : none;
+  }
+  bool IsDone() const { return op_.IsDone(); }
+
+ private:
+  AsyncOperation op_;
+  std::shared_ptr<HttpResponse> response_;
+};
+
+// Non-blocking HTTP, driven by the frame: the work runs in the background, its result is taken up on
+// the main thread inside a frame (Poll).
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+  virtual HttpRequest Head(const std::string& url, float timeoutSeconds) = 0;
+  virtual void Poll() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/System.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace engine {
+
+class Engine;
+
+// The device services the game talks to: the settings store, haptics, HTTP, the device identifier and
+// whether the game runs inside an authoring environment. Reach it with engine.GetSystem<Platform>().
+// Until the application installs real services, it answers with in-memory ones (nothing touches disk).
+class Platform : public System {
+ public:
+  explicit Platform(Engine& engine);
+  ~Platform() override;
+
+  SettingsStore& Store();
+  void SetStore(std::unique_ptr<SettingsStore> store);
+
+  engine::Haptics& Haptics();
+  void SetHaptics(std::unique_ptr<engine::Haptics> haptics);
+
+  HttpClient& Http();
+  void SetHttp(std::unique_ptr<HttpClient> http);
+
+  // Stable for this machine and profile; never the raw machine identifier.
+  const std::string& DeviceId();
+  void SetDeviceId(std::string id) { deviceId_ = std::move(id); }
+
+  bool IsEditor() const { return isEditor_; }
+  void IsEditor(bool on) { isEditor_ = on; }
+
+  void Input() override;  // takes up finished background work (HTTP) on the main thread
+
+ private:
+  Engine* engine_;
+  std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<engine::Haptics> haptics_;
+  std::unique_ptr<HttpClient> http_;
+  std::string deviceId_;
+  bool isEditor_ = false;
+};
+
+}  // namespace engine

@@ -62,4 +62,8 @@ void Platform::Input() {
   if (http_) http_->Poll();
 }
 
+void Platform::Shutdown() {
+  if (store_) store_->Save();
+}
+
 }  // namespace engine

@@ -36,7 +36,8 @@ class Platform : public System {
   bool IsEditor() const { return isEditor_; }
   void IsEditor(bool on) { isEditor_ = on; }
 
-  void Input() override;  // takes up finished background work (HTTP) on the main thread
+  void Input() override;     // takes up finished background work (HTTP) on the main thread
+  void Shutdown() override;  // flushes the store: whatever OnQuit handlers wrote reaches the disk
 
  private:
   Engine* engine_;

@@ -1,0 +1,37 @@
+#include "engine/platform/QuitSignal.h"
+
+#include <signal.h>
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+
+std::atomic<bool> g_quit{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
+
+extern "C" void OnQuitSignal(int sig) {
+  if (g_quit.exchange(true)) {
+    // Only async-signal-safe calls here.
+    signal(sig, SIG_DFL);
+    raise(sig);
+  }
+}
+
+}  // namespace
+
+void InstallQuitSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool QuitRequested() { return g_quit.load(); }
+
+void ClearQuitRequest() { g_quit.store(false); }
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <typeinfo>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "game/util/TypeDisplayName.h"
+
+// Base of a component class that registers its first live instance: `class AdController : public
+// MonoSingletons<AdController>`. A destroyed instance leaves the slot empty for the next one; later
+// instances leave the slot alone. A class that overrides Awake calls MonoSingletons<T>::Awake() first.
+template <class T>
+class MonoSingletons : public engine::Component {
+ public:
+  // The registered instance, or nullptr (with an information line in the log) while there is none.
+  static T* Instance() {
+    T* live = _instance.Get();
+    if (!live || live->IsDestroyed()) {
+      engine::Log::Info(TypeDisplayName(typeid(T)) + " MonoSingletons is null");
+      return nullptr;
+    }
+    return live;
+  }
+
+  void Awake() override {
+    T* live = _instance.Get();
+    if (!live || live->IsDestroyed()) _instance = static_cast<T*>(this);
+  }
+
+ protected:
+  MonoSingletons() = default;
+
+ private:
+  static inline engine::Ref<T> _instance;
+};

@@ -1,37 +1,110 @@
 #include "game/analytics/AmplitudeHelper.h"
 
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
+#include "engine/services/AnalyticsServices.h"
+
 engine::Ref<AmplitudeHelper> AmplitudeHelper::inctance_;
+
+namespace {
+
+constexpr const char* kSessionCountKey = "session_count";
+
+// "tutorial_{0}_started" and the like: the number written in decimal between a prefix and a suffix.
+std::string Numbered(const char* prefix, int number, const char* suffix) {
+  return prefix + std::to_string(number) + suffix;
+}
+
+}  // namespace
 
 AmplitudeHelper* AmplitudeHelper::Inctance() { return inctance_.Get(); }
 
 void AmplitudeHelper::Awake() {
   if (!inctance_) inctance_.Reset(this);
+  engine().Scenes().KeepAcrossLoads(*gameObject());
 }
-void AmplitudeHelper::Start() {}
-void AmplitudeHelper::OnDestroy() {}
-void AmplitudeHelper::Init() {}
-void AmplitudeHelper::SessionFirst() {}
-void AmplitudeHelper::SessionStart() {}
-void AmplitudeHelper::SendEvent(const std::string&) {}
-void AmplitudeHelper::SendEvent(const std::string&, const engine::AnalyticsProperties&) {}
-void AmplitudeHelper::LevelStarted(int) {}
-void AmplitudeHelper::LevelCompleted(int) {}
-void AmplitudeHelper::LevelFailed(int) {}
-void AmplitudeHelper::LevelRestart(int) {}
-void AmplitudeHelper::InterstitialStarted(const std::string&) {}
-void AmplitudeHelper::InterstitialComplete(const std::string&) {}
-void AmplitudeHelper::BannerStarted() {}
-void AmplitudeHelper::BannerCompleted() {}
-void AmplitudeHelper::TutorialStarted() {}
-void AmplitudeHelper::TutorialNStarted(int) {}
-void AmplitudeHelper::TutorialNCompleted(int) {}
-void AmplitudeHelper::TutorialCompleted() {}
-void AmplitudeHelper::LevelPartNStarted(int, int) {}
-void AmplitudeHelper::LevelPartNFinished(int, int) {}
-void AmplitudeHelper::UsedBooster(int) {}
-void AmplitudeHelper::RewardedStarted(const std::string&) {}
-void AmplitudeHelper::RewardedComplete(const std::string&) {}
-void AmplitudeHelper::PurchaseSuccess() {}
-void AmplitudeHelper::PurchaseInappSuccess() {}
-void AmplitudeHelper::PurchaseSubscriptionSuccess() {}
-void AmplitudeHelper::SubscriptionShow() {}
+
+void AmplitudeHelper::Start() {
+  Init();
+  SessionFirst();
+  SessionStart();
+}
+
+void AmplitudeHelper::OnDestroy() { _amplitude = nullptr; }
+
+void AmplitudeHelper::Init() {
+  _amplitude = &engine().GetSystem<engine::AnalyticsServices>().Events();
+  _amplitude->SetServerUrl(serverUrl);
+  _amplitude->SetLogging(true);
+  _amplitude->TrackSessionEvents(true);
+  _amplitude->Initialize(apiKey);
+}
+
+void AmplitudeHelper::SessionFirst() {
+  if (engine().GetSystem<engine::Platform>().Store().GetInt(kSessionCountKey, 1) == 1) SendEvent("session_first");
+}
+
+void AmplitudeHelper::SessionStart() {
+  auto& platform = engine().GetSystem<engine::Platform>();
+  const int count = platform.Store().GetInt(kSessionCountKey, 1);
+  engine::AnalyticsProperties properties;
+  properties.Put("session_count", count);
+  // A damaged store could hold the largest int; the counter then stays put instead of overflowing.
+  if (count < std::numeric_limits<int>::max()) platform.Store().SetInt(kSessionCountKey, count + 1);
+  properties.Put("custom_id", platform.DeviceId());
+  SendEvent("session_started", properties);
+}
+
+void AmplitudeHelper::SendEvent(const std::string& eventName) {
+  if (_amplitude) _amplitude->LogEvent(eventName);
+}
+
+void AmplitudeHelper::SendEvent(const std::string& eventName, const engine::AnalyticsProperties& properties) {
+  if (_amplitude) _amplitude->LogEvent(eventName, properties);
+}
+
+void AmplitudeHelper::LevelStarted(int level_id) { SendEvent("level_started", {{"level_id", level_id}}); }
+void AmplitudeHelper::LevelCompleted(int level_id) { SendEvent("level_completed", {{"level_id", level_id}}); }
+void AmplitudeHelper::LevelFailed(int level_id) { SendEvent("level_failed", {{"level_id", level_id}}); }
+void AmplitudeHelper::LevelRestart(int level_id) { SendEvent("level_restart", {{"level_id", level_id}}); }
+
+void AmplitudeHelper::InterstitialStarted(const std::string& placement) {
+  SendEvent("interstitial_started", {{"placement", placement}});
+}
+void AmplitudeHelper::InterstitialComplete(const std::string& placement) {
+  SendEvent("interstitial_complete", {{"placement", placement}});
+}
+void AmplitudeHelper::BannerStarted() { SendEvent("banner_started"); }
+void AmplitudeHelper::BannerCompleted() { SendEvent("banner_completed"); }
+
+void AmplitudeHelper::TutorialStarted() { SendEvent("tutorial_started"); }
+void AmplitudeHelper::TutorialNStarted(int number) {
+  SendEvent(Numbered("tutorial_", number, "_started"), {{"number", number}});
+}
+void AmplitudeHelper::TutorialNCompleted(int number) {
+  SendEvent(Numbered("tutorial_", number, "_completed"), {{"number", number}});
+}
+void AmplitudeHelper::TutorialCompleted() { SendEvent("tutorial_completed"); }
+
+void AmplitudeHelper::LevelPartNStarted(int level_id, int number) {
+  SendEvent(Numbered("level_part_", number, "_started"), {{"level_id", level_id}, {"number", number}});
+}
+void AmplitudeHelper::LevelPartNFinished(int level_id, int number) {
+  SendEvent(Numbered("level_part_", number, "_finished"), {{"level_id", level_id}, {"number", number}});
+}
+void AmplitudeHelper::UsedBooster(int level_id) { SendEvent("used_booster", {{"level_id", level_id}}); }
+
+void AmplitudeHelper::RewardedStarted(const std::string& placement) {
+  SendEvent("rewarded_started", {{"placement", placement}});
+}
+void AmplitudeHelper::RewardedComplete(const std::string& placement) {
+  SendEvent("rewarded_complete", {{"placement", placement}});
+}
+
+void AmplitudeHelper::PurchaseSuccess() { SendEvent("purchase_success"); }
+void AmplitudeHelper::PurchaseInappSuccess() { SendEvent("purchase_inapp_success"); }
+void AmplitudeHelper::PurchaseSubscriptionSuccess() { SendEvent("purchase_subscription_success"); }
+void AmplitudeHelper::SubscriptionShow() { SendEvent("subscription_show"); }

@@ -1,0 +1,59 @@
+#include "engine/services/AnalyticsServices.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/services/SqliteEventQueue.h"
+
+namespace engine {
+
+AnalyticsServices::AnalyticsServices(Engine& engine) : engine_(&engine) {
+  recorder_.SetDeviceSource([this]() -> const std::string& { return engine_->GetSystem<Platform>().DeviceId(); });
+}
+
+AnalyticsServices::~AnalyticsServices() = default;
+
+void AnalyticsServices::SetQueue(std::unique_ptr<EventQueue> queue) {
+  if (!queue) return;
+  recorder_.SetQueue(std::move(queue));
+  events_.QueueChanged();
+}
+
+std::vector<QueuedEvent> AnalyticsServices::Recorded(std::string_view stream) const {
+  std::vector<QueuedEvent> out;
+  for (const auto& e : recorder_.History()) {
+    if (stream.empty() || e.stream == stream) out.push_back(e);
+  }
+  return out;
+}
+
+void AnalyticsServices::Input() {
+  social_.Poll();
+  using namespace std::chrono;
+  events_.Poll(duration<double>(steady_clock::now().time_since_epoch()).count());
+}
+
+void AnalyticsServices::Shutdown() { events_.Stop(); }
+
+bool InstallLocalAnalytics(Engine& engine, const std::string& dataDir, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    Log::Error(why);
+    if (error) *error = why;
+    return false;
+  };
+  if (dataDir.empty()) return fail("analytics queue: no data folder given");
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) return fail("analytics queue: cannot make folder " + dataDir + ": " + ec.message());
+  std::string why;
+  auto queue =
+      SqliteEventQueue::Open((std::filesystem::path(dataDir) / AnalyticsServices::kQueueFileName).string(), &why);
+  if (!queue) return fail(why);
+  engine.GetSystem<AnalyticsServices>().SetQueue(std::move(queue));
+  return true;
+}
+
+}  // namespace engine

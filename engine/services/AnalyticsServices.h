@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/services/DevLogWindow.h"
+#include "engine/services/EventClient.h"
+#include "engine/services/EventQueue.h"
+#include "engine/services/EventRecorder.h"
+#include "engine/services/ProgressionClient.h"
+#include "engine/services/SocialClient.h"
+
+namespace engine {
+
+class Engine;
+
+// The analytics services of the game: the event client, the progression client, the social platform
+// client and the developer log window, all writing to one event queue. Reach it with
+// engine.GetSystem<AnalyticsServices>(). Until the application installs the local database
+// (InstallLocalAnalytics) the queue lives in memory. Each frame (input phase) it takes up upload
+// answers and completes the social platform's initialisation.
+class AnalyticsServices : public System {
+ public:
+  static constexpr const char* kQueueFileName = "analytics_queue.sqlite";
+
+  explicit AnalyticsServices(Engine& engine);
+  ~AnalyticsServices() override;
+
+  EventClient& Events() { return events_; }  // the default event client instance
+  ProgressionClient& Progression() { return progression_; }
+  SocialClient& Social() { return social_; }
+  DevLogWindow& DevLog() { return devLog_; }
+
+  EventQueue& Queue() { return recorder_.Queue(); }
+  // Installs another queue; what waits in the current one moves over.
+  void SetQueue(std::unique_ptr<EventQueue> queue);
+
+  // What the clients recorded in this run, oldest first (the latest EventRecorder::kHistoryCapacity),
+  // uploaded or not; one stream, or all with an empty name.
+  std::vector<QueuedEvent> Recorded(std::string_view stream = {}) const;
+
+  void Input() override;
+  void Shutdown() override;
+
+ private:
+  Engine* engine_;
+  EventRecorder recorder_;
+  EventClient events_{recorder_};
+  ProgressionClient progression_{recorder_};
+  SocialClient social_{recorder_};
+  DevLogWindow devLog_;
+};
+
+// Puts the durable queue (`dataDir`/analytics_queue.sqlite, the folder made when missing) under the
+// engine's analytics services. On failure the in-memory queue stays, the log says why and so does
+// `error`.
+bool InstallLocalAnalytics(Engine& engine, const std::string& dataDir, std::string* error = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <deque>
+
+#include "engine/services/EventQueue.h"
+
+namespace engine {
+
+// A queue in memory only: the default until the application installs the local database, and the
+// queue of tests. Its events are lost with the process.
+class MemoryEventQueue : public EventQueue {
+ public:
+  bool Append(QueuedEvent& event) override;
+  std::vector<QueuedEvent> Oldest(std::string_view stream, std::size_t limit) const override;
+  bool Remove(const std::vector<std::int64_t>& sequences) override;
+  std::size_t Count(std::string_view stream = {}) const override;
+
+ private:
+  std::deque<QueuedEvent> events_;
+  std::int64_t next_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,273 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/services/EventUploader.h"
+#include "engine/services/MemoryEventQueue.h"
+
+namespace {
+
+using engine::EventUploader;
+using engine::QueuedEvent;
+
+// A server on 127.0.0.1 at a port the system picks. Each POST to /batch is recorded and answered with
+// the status set at the time; while `Hold()` is on, answers wait until the server goes away (for
+// timeouts).
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    server_.Post("/batch", [this](const httplib::Request& req, httplib::Response& res) {
+      std::unique_lock lock(mutex_);
+      bodies_.push_back(req.body);
+      keys_.push_back(req.get_header_value("X-Api-Key"));
+      released_.wait(lock, [this] { return !hold_; });
+      res.status = status_;
+      if (!script_.empty()) {
+        res.status = script_.front();
+        script_.pop_front();
+      }
+      res.set_content("{}", "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~LoopbackServer() {
+    Release();
+    server_.stop();
+    thread_.join();
+  }
+
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/batch"; }
+  void Status(int status) {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+  }
+  void Hold() {
+    std::lock_guard lock(mutex_);
+    hold_ = true;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      hold_ = false;
+    }
+    released_.notify_all();
+  }
+  // The statuses of the next answers, in order; then `Status` again.
+  void Answers(std::initializer_list<int> statuses) {
+    std::lock_guard lock(mutex_);
+    script_.assign(statuses);
+  }
+  std::vector<std::string> Bodies() {
+    std::lock_guard lock(mutex_);
+    return bodies_;
+  }
+  std::vector<std::string> Keys() {
+    std::lock_guard lock(mutex_);
+    return keys_;
+  }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  std::vector<std::string> bodies_;
+  std::vector<std::string> keys_;
+  std::deque<int> script_;
+  int status_ = 200;
+  bool hold_ = false;
+};
+
+// A port nobody listens on: bound to learn a free number, then closed again.
+int ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  socklen_t len = sizeof(addr);
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    ADD_FAILURE() << "no free loopback port";
+  }
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+class UploaderTest : public ::testing::Test {
+ protected:
+  void Queue(const std::string& name, const std::string& stream = "events") {
+    QueuedEvent e;
+    e.stream = stream;
+    e.name = name;
+    e.properties = R"({"level_id":1})";
+    queue_.Append(e);
+  }
+
+  engine::UploadOptions Options() {
+    engine::UploadOptions o;
+    o.batchSize = 2;
+    o.timeoutSeconds = 2.0;
+    o.firstRetrySeconds = 4.0;
+    o.maxRetrySeconds = 10.0;
+    return o;
+  }
+
+  // Polls at game-independent time `now` until no request is in flight, bounded in real time.
+  void Settle(EventUploader& uploader, double now) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      uploader.Poll(now);
+      if (!uploader.Busy()) return;
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "upload did not finish";
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  std::vector<std::string> QueuedNames() {
+    std::vector<std::string> out;
+    for (const auto& e : queue_.Oldest({}, 100)) out.push_back(e.name);
+    return out;
+  }
+
+  engine::MemoryEventQueue queue_;
+};
+
+TEST_F(UploaderTest, AcceptedBatchesLeaveTheQueueInOrder) {
+  LoopbackServer server;
+  Queue("a");
+  Queue("p", "progression");
+  Queue("b");
+  Queue("c");
+  EventUploader uploader(queue_, "events", server.Url(), "secret-key", Options());
+  Settle(uploader, 0.0);
+
+  EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"p"}));  // other streams are not this uploader's
+  auto bodies = server.Bodies();
+  ASSERT_EQ(bodies.size(), 2u);
+  std::vector<std::string> sent;
+  for (const auto& body : bodies) {
+    auto json = nlohmann::json::parse(body);
+    for (const auto& e : json.at("events")) {
+      sent.push_back(e.at("name"));
+      EXPECT_EQ(e.at("properties").at("level_id"), 1);
+      EXPECT_EQ(e.at("stream"), "events");
+    }
+    EXPECT_EQ(body.find("secret-key"), std::string::npos) << "the key belongs in the header only";
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(server.Keys(), (std::vector<std::string>{"secret-key", "secret-key"}));
+  EXPECT_EQ(uploader.FailuresInARow(), 0);
+}
+
+TEST_F(UploaderTest, AnswerRemovesOnlyTheBatchItWasFor) {
+  LoopbackServer server;
+  server.Answers({200, 500});
+  server.Hold();
+  Queue("a");
+  EventUploader uploader(queue_, "events", server.Url(), "k", Options());
+  uploader.Poll(0.0);
+  ASSERT_TRUE(uploader.Busy());
+  Queue("late");  // arrives while the batch with "a" is on its way
+  server.Release();
+  Settle(uploader, 0.0);
+  EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"late"}));
+  EXPECT_EQ(uploader.FailuresInARow(), 1);
+}
+
+struct FailureCase {
+  const char* label;
+  int status;  // answer of the server, 0 for no server at all
+  bool hold;   // the server never answers in time
+};
+
+class UploaderFailure : public UploaderTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(UploaderFailure, KeepsTheBatchAndBacksOffTwiceAsLongEachTime) {
+  const FailureCase c = GetParam();
+  std::unique_ptr<LoopbackServer> server;
+  std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/batch";
+  if (c.status != 0) {
+    server = std::make_unique<LoopbackServer>();
+    server->Status(c.status);
+    if (c.hold) server->Hold();
+    url = server->Url();
+  }
+  engine::UploadOptions options = Options();
+  if (c.hold) options.timeoutSeconds = 0.2;
+  Queue("a");
+  Queue("b");
+  EventUploader uploader(queue_, "events", url, "k", options);
+
+  Settle(uploader, 100.0);
+  EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(uploader.FailuresInARow(), 1);
+  EXPECT_FALSE(uploader.LastError().empty());
+  EXPECT_DOUBLE_EQ(uploader.NextAttemptAt(), 104.0);
+
+  uploader.Poll(103.9);  // still waiting
+  EXPECT_FALSE(uploader.Busy());
+
+  Settle(uploader, 104.0);
+  EXPECT_EQ(uploader.FailuresInARow(), 2);
+  EXPECT_DOUBLE_EQ(uploader.NextAttemptAt(), 112.0);
+  Settle(uploader, 112.0);
+  EXPECT_DOUBLE_EQ(uploader.NextAttemptAt(), 122.0);  // capped at maxRetrySeconds
+  EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"a", "b"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UploaderFailure,
+                         ::testing::Values(FailureCase{"ServerError", 500, false}, FailureCase{"Redirect", 302, false},
+                                           FailureCase{"TimedOut", 200, true}, FailureCase{"Refused", 0, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(UploaderTest, RecoversAfterFailuresAndResetsTheBackOff) {
+  LoopbackServer server;
+  server.Status(503);
+  Queue("a");
+  EventUploader uploader(queue_, "events", server.Url(), "k", Options());
+  Settle(uploader, 0.0);
+  ASSERT_EQ(uploader.FailuresInARow(), 1);
+  server.Status(204);
+  Settle(uploader, 4.0);
+  EXPECT_TRUE(QueuedNames().empty());
+  EXPECT_EQ(uploader.FailuresInARow(), 0);
+  EXPECT_TRUE(uploader.LastError().empty());
+}
+
+struct UrlCase {
+  const char* url;
+  bool allowed;
+};
+
+class UploadUrl : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(UploadUrl, OnlySecureOrLocalServersGetTheKey) {
+  std::string why;
+  EXPECT_EQ(EventUploader::IsAllowedUrl(GetParam().url, &why), GetParam().allowed) << why;
+  if (!GetParam().allowed) {
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, UploadUrl,
+    ::testing::Values(UrlCase{"https://collect.example.org/batch", true}, UrlCase{"HTTPS://Collect.Example.org", true},
+                      UrlCase{"http://127.0.0.1:8080/batch", true}, UrlCase{"http://localhost/batch", true},
+                      UrlCase{"http://collect.example.org/batch", false},
+                      UrlCase{"http://127.0.0.1.example.org/", false}, UrlCase{"ftp://collect.example.org/", false},
+                      UrlCase{"file:///etc/passwd", false}, UrlCase{"not a url", false}, UrlCase{"", false}));
+
+}  // namespace

@@ -105,6 +105,8 @@ HttpRequest CurlHttpClient::Head(const std::string& url, float timeoutSeconds) {
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, TimeoutMs(timeoutSeconds));
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  // A probe runs now and then: an idle connection kept open would only hold a server socket.
+  curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
   curl_easy_setopt(e, CURLOPT_USERAGENT, "swingrun/" SWINGRUN_VERSION);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);

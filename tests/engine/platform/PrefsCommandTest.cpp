@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/SqliteSettingsStore.h"
+#include "tests/engine/platform/TempDir.h"
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs `swingrun prefs ARGS...` with a clean data environment (plus `env`, e.g. "SWINGRUN_DATA=/x").
+class PrefsCommand : public ::testing::Test {
+ protected:
+  Result Run(const std::vector<std::string>& args, const std::string& env = "") {
+    std::string cmd = "env -u SWINGRUN_DATA -u XDG_DATA_HOME HOME=" + Quote(dir_.File("home")) + " " + env + " " +
+                      Quote(SWINGRUN_EXE) + " prefs";
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " 2>" + Quote(dir_.File("stderr.txt"));
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(dir_.File("stderr.txt"));
+    r.err.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+  }
+  Result RunIn(std::vector<std::string> args) {
+    args.push_back("--data");
+    args.push_back(data_);
+    return Run(args);
+  }
+
+  TempDir dir_;
+  std::string data_ = dir_.File("data");
+};
+
+// How `set` chooses the kind of a value.
+struct SetCase {
+  const char* name;
+  std::vector<std::string> extra;
+  std::string value;
+  std::string kind;
+  std::string shown;
+};
+
+class PrefsSet : public PrefsCommand, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(PrefsSet, StoresTheKindTheValueLooksLike) {
+  std::vector<std::string> args = {"set", "k", GetParam().value};
+  args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
+  const Result set = RunIn(args);
+  ASSERT_EQ(set.code, 0) << set.err;
+  EXPECT_EQ(set.out, "k\t" + GetParam().kind + "\t" + GetParam().shown + "\n");
+  EXPECT_EQ(RunIn({"get", "k"}).out, GetParam().shown + "\n");
+  EXPECT_EQ(RunIn({"list"}).out, "k\t" + GetParam().kind + "\t" + GetParam().shown + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefsValues, PrefsSet,
+    ::testing::Values(
+        SetCase{"Int", {}, "42", "int", "42"}, SetCase{"NegativeInt", {}, "-7", "int", "-7"},
+        SetCase{"Float", {}, "1.5", "float", "1.5"}, SetCase{"Exponent", {}, "2e3", "float", "2000"},
+        SetCase{"TooBigForInt", {}, "4294967296", "float", "4294967296"},
+        SetCase{"Text", {}, "hello world", "string", "hello world"},
+        SetCase{"InfinityIsText", {}, "inf", "string", "inf"}, SetCase{"HexIsText", {}, "0x10", "string", "0x10"},
+        SetCase{"ForcedString", {"--string"}, "42", "string", "42"},
+        SetCase{"QuotesAndSql", {}, "'); DELETE FROM settings; --", "string", "'); DELETE FROM settings; --"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsCommand, GetDataPrintsTheSaveDocumentTheGameWrote) {
+  const std::string doc = R"({"Game":{"Level":{"Value":4},"Coins":{"Value":120}}})";
+  {
+    auto store = engine::SqliteSettingsStore::Open(data_ + "/default.prefs.sqlite");
+    ASSERT_TRUE(store);
+    store->SetString("Data", doc);
+    store->SetInt("session_count", 3);
+  }
+  const Result r = RunIn({"get", "Data"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, doc + "\n");
+}
+
+TEST_F(PrefsCommand, DeleteAndDeleteAllReachTheFile) {
+  ASSERT_EQ(RunIn({"set", "a", "1"}).code, 0);
+  ASSERT_EQ(RunIn({"set", "b", "2"}).code, 0);
+  ASSERT_EQ(RunIn({"delete", "a"}).code, 0);
+  EXPECT_EQ(RunIn({"list"}).out, "b\tint\t2\n");
+  const Result missing = RunIn({"delete", "a"});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("no key 'a'"), std::string::npos);
+  ASSERT_EQ(RunIn({"delete-all"}).code, 0);
+  EXPECT_EQ(RunIn({"list"}).out, "");
+}
+
+TEST_F(PrefsCommand, ProfilesAreSeparateFiles) {
+  ASSERT_EQ(RunIn({"set", "k", "1", "--profile", "qa"}).code, 0);
+  EXPECT_EQ(RunIn({"get", "k", "--profile", "qa"}).out, "1\n");
+  EXPECT_EQ(RunIn({"get", "k"}).code, 1);
+}
+
+TEST_F(PrefsCommand, DataFolderComesFromTheEnvironmentWithoutDataOption) {
+  ASSERT_EQ(Run({"set", "k", "5"}, "SWINGRUN_DATA=" + Quote(data_)).code, 0);
+  EXPECT_EQ(RunIn({"get", "k"}).out, "5\n");
+  // Without either, the XDG rule falls back to the home folder.
+  ASSERT_EQ(Run({"set", "h", "6"}).code, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("home/.local/share/swingrun/default.prefs.sqlite")));
+}
+
+TEST_F(PrefsCommand, ReadingAMissingProfileCreatesNothing) {
+  const Result list = RunIn({"list"});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.out, "");
+  EXPECT_EQ(RunIn({"get", "Data"}).code, 1);
+  EXPECT_FALSE(std::filesystem::exists(data_));
+}
+
+// Bad command lines say what is wrong and change nothing.
+struct BadCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;
+};
+
+class PrefsBadInput : public PrefsCommand, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(PrefsBadInput, IsRefusedWithUsage) {
+  const Result r = RunIn(GetParam().args);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("usage:"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(data_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefsArgs, PrefsBadInput,
+    ::testing::Values(BadCase{"NoVerb", {}, "no sub-command"}, BadCase{"UnknownVerb", {"drop"}, "unknown sub-command"},
+                      BadCase{"SetWithoutValue", {"set", "k"}, "takes 2"},
+                      BadCase{"GetTwoKeys", {"get", "a", "b"}, "takes 1"},
+                      BadCase{"UnknownOption", {"list", "--force"}, "unknown option --force"},
+                      BadCase{"TraversingProfile", {"set", "k", "1", "--profile", "../../etc"}, "invalid profile"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsCommand, UnreadableProfileIsMovedAsideNotDeleted) {
+  std::filesystem::create_directories(data_);
+  std::ofstream(data_ + "/default.prefs.sqlite") << "garbage";
+  const Result r = RunIn({"list"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.err.find("not a readable database"), std::string::npos) << r.err;
+  int aside = 0;
+  for (auto& e : std::filesystem::directory_iterator(data_)) {
+    aside += e.path().filename().string().find(".unreadable-") != std::string::npos;
+  }
+  EXPECT_EQ(aside, 1);
+}
+
+}  // namespace

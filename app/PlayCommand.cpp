@@ -1,9 +1,13 @@
-// `swingrun [play] [--seconds S] [--seed N]`: runs the game headless for a while of game time.
+// `swingrun [play] [--seconds S] [--seed N] [--content DIR]`: runs the game headless for a while of game
+// time, starting from the main scene of the content's scene list.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/AppCommand.h"
 #include "app/Options.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "game/GameModule.h"
 
@@ -13,13 +17,21 @@ int RunHeadless(const std::vector<std::string>& args) {
   Options opts(args);
   const float seconds = opts.Float("--seconds", 3.0f);
   const int seed = opts.Int("--seed", 1);
+  const std::string content = opts.String("--content", SWINGRUN_CONTENT_DIR);
   if (!opts.Errors().empty()) {
     for (auto& e : opts.Errors()) std::fprintf(stderr, "swingrun: %s\n", e.c_str());
     return 2;
   }
   engine::Engine engine(engine::EngineOptions{static_cast<std::uint64_t>(seed)});
   game::Install(engine);
-  engine.Scenes().SetSceneList({engine::SceneEntry{"Main", [](engine::Engine&) { return true; }}});
+  // The engine's scene list keeps the library for as long as it needs it.
+  auto library =
+      std::make_shared<engine::ContentLibrary>(content, engine.GetSystem<engine::ComponentRegistry>(), engine.Layers());
+  if (!library->InstallInto(engine)) {
+    for (auto& p : library->Problems()) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+    std::fprintf(stderr, "swingrun: the content in %s cannot be played\n", content.c_str());
+    return 1;
+  }
   if (!engine.Scenes().LoadScene(0)) return 1;
   engine.RunSeconds(seconds);
   std::printf("ran %.2f s of game time in %llu frames\n", engine.Time().time,
@@ -28,7 +40,8 @@ int RunHeadless(const std::vector<std::string>& args) {
 }
 
 namespace {
-AppCommand::Registrar reg({"play", "play [--seconds S] [--seed N]   run the game headless", RunHeadless});
+AppCommand::Registrar reg({"play", "play [--seconds S] [--seed N] [--content DIR]   run the game headless",
+                           RunHeadless});
 }
 
 }  // namespace app

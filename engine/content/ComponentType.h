@@ -172,6 +172,8 @@ class ComponentType {
                  nlohmann::json(range->max).dump());
           return {};
         }
+      } else {
+        (void)range;
       }
       return [member, parsed = std::move(parsed)](Component& c, InstantiateContext& ctx) {
         Codec::Apply(parsed, static_cast<T&>(c).*member, ctx);

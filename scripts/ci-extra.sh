@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Extra CI steps after the tests of a build (`bash scripts/ci-extra.sh debug`): the shipped content must
+# pass the content check, and the content loader must survive 60 s of fuzzing from the shipped content.
+# Either finding something fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-debug}
+jobs=${JOBS:-2}
+if [ "$jobs" -gt 6 ]; then jobs=6; fi
+
+echo "== content check of the shipped content"
+"build/$preset/app/swingrun" check-content content
+
+echo "== fuzzing the content loader for 60 s"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target content_fuzz -j "$jobs"
+corpus=build/fuzz/corpus
+mkdir -p "$corpus" build/fuzz/findings
+# New inputs go to the build folder's corpus; content/ and fuzz/seeds only seed it.
+ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/content_fuzz -max_total_time=60 -max_len=16384 -timeout=10 \
+  -rss_limit_mb=2048 -print_final_stats=1 -dict=fuzz/content.dict \
+  -artifact_prefix=build/fuzz/findings/ "$corpus" fuzz/seeds content/scenes content/templates content
+echo "== content fuzzing found nothing"

@@ -1,0 +1,57 @@
+#include "engine/physics/internal/BodyState.h"
+
+#include "engine/physics/internal/Records.h"
+#include "engine/physics/internal/WorldState.h"
+
+namespace engine::physics_detail {
+
+BodyState::BodyState(Rigidbody& o) : owner(&o) {
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &emptyShape, btVector3(0.1f, 0.1f, 0.1f));
+  body = std::make_unique<btRigidBody>(info);
+  body->setUserIndex(kBodyRecord);
+  body->setUserPointer(this);
+  body->setDamping(linearDamping, angularDamping);
+}
+
+BodyState::~BodyState() {
+  if (world) world->Unregister(*this);
+}
+
+void BodyState::ApplyProperties(const btVector3& worldGravity) {
+  btRigidBody& rb = *body;
+  int flags = rb.getCollisionFlags();
+  if (kinematic) {
+    rb.setMassProps(0, btVector3(0, 0, 0));
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags &= ~btCollisionObject::CF_STATIC_OBJECT;  // zero mass marks it static; it is not
+    rb.setCollisionFlags(flags);
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    const btCollisionShape* shape = rb.getCollisionShape();
+    if (shape && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
+      shape->calculateLocalInertia(mass, inertia);
+    } else {
+      // A body without a volume turns like a ball of half a metre.
+      inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
+    }
+    rb.setMassProps(mass, inertia);
+    flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb.setCollisionFlags(flags);
+    if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+    rb.activate(true);
+  }
+  if (gravity) {
+    rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(worldGravity);
+  } else {
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(btVector3(0, 0, 0));
+  }
+  rb.setLinearFactor(btVector3(freezePosition.x ? 0 : 1, freezePosition.y ? 0 : 1, freezePosition.z ? 0 : 1));
+  rb.setAngularFactor(btVector3(freezeRotation.x ? 0 : 1, freezeRotation.y ? 0 : 1, freezeRotation.z ? 0 : 1));
+  rb.setDamping(linearDamping, angularDamping);
+  rb.updateInertiaTensor();
+}
+
+}  // namespace engine::physics_detail

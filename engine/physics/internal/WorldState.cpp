@@ -1,0 +1,618 @@
+#include "engine/physics/internal/WorldState.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BodyState.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/ColliderState.h"
+#include "engine/physics/internal/JointState.h"
+#include "engine/physics/internal/Records.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  return x;
+}
+
+int Depth(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
+  return d;
+}
+
+Vec3 AbsScale(const Transform& t) { return glm::abs(t.LossyScale()); }
+
+template <class T>
+void EraseNulls(std::vector<T*>& v) {
+  v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+}
+
+template <class T>
+void ClearSlot(std::vector<T*>& v, T* item) {
+  for (auto& slot : v) {
+    if (slot == item) slot = nullptr;
+  }
+}
+
+btTransform BodyPlacement(const Rigidbody& rb) {
+  const Transform& t = rb.gameObject()->transform();
+  return MakeTransform(t.Position(), t.Rotation());
+}
+
+}  // namespace
+
+std::uint64_t PlacementStamp(const Transform& t, const Transform* stop) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (const Transform* p = &t; p && p != stop; p = p->Parent()) {
+    h = Mix(h ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
+    h = Mix(h ^ p->Version());
+  }
+  return h;
+}
+
+btTransform ColliderPlacement(const Collider& c) {
+  const Transform& t = c.gameObject()->transform();
+  const Quat rotation = t.Rotation();
+  const Vec3 position = t.Position() + rotation * (c.Center() * t.LossyScale());
+  return MakeTransform(position, rotation);
+}
+
+WorldState::WorldState(Engine& e) : engine(e), filter(e.Layers()) {
+  world.setGravity(ToBt(gravity));
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  // Only moving objects need their boxes refreshed every step; moved static ones are refreshed
+  // one by one when their placement is set.
+  world.setForceUpdateAllAabbs(false);
+}
+
+WorldState::~WorldState() {
+  // Components normally leave before the world goes; anything still here is let go without
+  // touching the simulation again.
+  contacts.Clear();
+  for (JointState* j : joints) {
+    if (!j) continue;
+    if (j->constraint) world.removeConstraint(j->constraint.get());
+    j->constraint.reset();
+    j->world = nullptr;
+  }
+  for (ColliderState* c : colliders) {
+    if (!c) continue;
+    if (c->object) world.removeCollisionObject(c->object.get());
+    c->object.reset();
+    c->world = nullptr;
+    c->body = nullptr;
+    c->attached = false;
+  }
+  for (BodyState* b : bodies) {
+    if (!b) continue;
+    if (b->inWorld) world.removeRigidBody(b->body.get());
+    b->inWorld = false;
+    b->body->setCollisionShape(&b->emptyShape);
+    b->compound.reset();
+    b->colliders.clear();
+    b->world = nullptr;
+  }
+}
+
+// --- registration ------------------------------------------------------------------------------
+
+void WorldState::Register(BodyState& b) {
+  if (b.world) return;
+  b.world = this;
+  b.needsRebuild = true;
+  bodies.push_back(&b);
+  writeOrder.push_back(&b);
+  structureDirty = true;
+}
+
+void WorldState::Unregister(BodyState& b) {
+  if (b.world != this) return;
+  for (JointState* j : joints) {
+    if (j && (j->own == &b || j->connected == &b)) {
+      ReleaseJoint(*j);
+      j->needsBuild = true;
+    }
+  }
+  // Colliders that belonged to it look for their place again at the next step.
+  for (ColliderState* c : colliders) {
+    if (c && c->body == &b) Detach(*c);
+  }
+  TakeOut(b);
+  b.colliders.clear();
+  b.needsRebuild = false;
+  b.force = Vec3(0.0f);
+  b.torque = Vec3(0.0f);
+  b.world = nullptr;
+  ClearSlot(bodies, &b);
+  ClearSlot(writeOrder, &b);
+  needsCompact = true;
+  structureDirty = true;
+}
+
+void WorldState::Register(ColliderState& c) {
+  if (c.world) return;
+  c.world = this;
+  c.id = nextColliderId++;
+  colliders.push_back(&c);
+  structureDirty = true;
+}
+
+void WorldState::Unregister(ColliderState& c) {
+  if (c.world != this) return;
+  Detach(c);
+  c.world = nullptr;
+  c.id = 0;
+  ClearSlot(colliders, &c);
+  needsCompact = true;
+  structureDirty = true;
+}
+
+void WorldState::Register(JointState& j) {
+  if (j.world) return;
+  j.world = this;
+  j.needsBuild = true;
+  joints.push_back(&j);
+  structureDirty = true;
+}
+
+void WorldState::Unregister(JointState& j) {
+  if (j.world != this) return;
+  ReleaseJoint(j);
+  j.world = nullptr;
+  ClearSlot(joints, &j);
+  needsCompact = true;
+}
+
+void WorldState::TakeOut(BodyState& b) {
+  if (b.inWorld) world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  b.body->setCollisionShape(&b.emptyShape);
+  b.compound.reset();
+  if (b.world) {
+    b.needsRebuild = true;
+    structureDirty = true;
+  }
+}
+
+// --- structure ---------------------------------------------------------------------------------
+
+BodyState* WorldState::FindBody(const Collider& c) const {
+  for (const Transform* t = &c.gameObject()->transform(); t; t = t->Parent()) {
+    for (const auto& comp : t->gameObject().Components()) {
+      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+      if (rb && rb->State().world == this) return &rb->State();
+    }
+  }
+  return nullptr;
+}
+
+void WorldState::ResolveStructure() {
+  if (needsCompact) {
+    EraseNulls(bodies);
+    EraseNulls(colliders);
+    EraseNulls(joints);
+    EraseNulls(writeOrder);
+    needsCompact = false;
+  }
+  for (ColliderState* c : colliders) {
+    const Collider& owner = *c->owner;
+    BodyState* want = FindBody(owner);
+    const bool trigger = owner.IsTrigger();
+    const bool scaled = AbsScale(owner.gameObject()->transform()) != c->builtScale;
+    if (c->attached && c->body == want && c->trigger == trigger && !c->shapeDirty && !scaled) continue;
+    Detach(*c);
+    if (c->shapeDirty || scaled || !c->shape) BuildShape(*c);
+    Attach(*c, want, trigger);
+  }
+  for (BodyState* b : bodies) {
+    if (b->needsRebuild) Rebuild(*b);
+  }
+  for (JointState* j : joints) {
+    if (j->needsBuild) BuildJoint(*j);
+  }
+  // Attaching and detaching above marked the bodies they touched; those were rebuilt just now.
+  structureDirty = false;
+}
+
+void WorldState::BuildShape(ColliderState& c) {
+  const Transform& t = c.owner->gameObject()->transform();
+  const Vec3 scale = AbsScale(t);
+  const ColliderShape s = c.owner->Shape();
+  switch (s.kind) {
+    case ColliderShape::Kind::Box:
+      c.shape = std::make_unique<btBoxShape>(ToBt(glm::abs(s.size) * scale * 0.5f));
+      break;
+    case ColliderShape::Kind::Sphere:
+      c.shape = std::make_unique<btSphereShape>(s.radius * std::max({scale.x, scale.y, scale.z}));
+      break;
+    case ColliderShape::Kind::Capsule: {
+      const int axis = std::clamp(s.direction, 0, 2);
+      const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+      const float radius = s.radius * across;
+      const float straight = std::max(0.0f, s.height * scale[axis] - 2.0f * radius);
+      if (axis == 0) {
+        c.shape = std::make_unique<btCapsuleShapeX>(radius, straight);
+      } else if (axis == 2) {
+        c.shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
+      } else {
+        c.shape = std::make_unique<btCapsuleShape>(radius, straight);
+      }
+      break;
+    }
+    case ColliderShape::Kind::ConvexHull: {
+      if (s.points.empty()) {
+        c.shape = std::make_unique<btEmptyShape>();
+        break;
+      }
+      auto hull = std::make_unique<btConvexHullShape>();
+      for (const Vec3& p : s.points) hull->addPoint(ToBt(p * scale), false);
+      hull->recalcLocalAabb();
+      c.shape = std::move(hull);
+      break;
+    }
+  }
+  c.builtScale = scale;
+  c.shapeDirty = false;
+}
+
+void WorldState::Attach(ColliderState& c, BodyState* body, bool trigger) {
+  c.body = body;
+  c.trigger = trigger;
+  c.attached = true;
+  const GameObject& go = *c.owner->gameObject();
+  if (body && !trigger) {
+    auto& parts = body->colliders;
+    parts.insert(std::upper_bound(parts.begin(), parts.end(), &c,
+                                  [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; }),
+                 &c);
+    c.stamp = PlacementStamp(go.transform(), &body->owner->gameObject()->transform());
+    TakeOut(*body);
+    return;
+  }
+  c.layer = go.Layer();
+  c.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *c.object;
+  o.setCollisionShape(c.shape.get());
+  o.setUserIndex(kColliderRecord);
+  o.setUserPointer(&c);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  o.setWorldTransform(ColliderPlacement(*c.owner));
+  // A volume that rides on a body must be looked at every step; a static one only when it moves.
+  o.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  c.stamp = PlacementStamp(go.transform());
+  world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void WorldState::Detach(ColliderState& c) {
+  if (!c.attached) return;
+  if (c.object) {
+    world.removeCollisionObject(c.object.get());
+    c.object.reset();
+  } else if (c.body) {
+    auto& parts = c.body->colliders;
+    parts.erase(std::remove(parts.begin(), parts.end(), &c), parts.end());
+    TakeOut(*c.body);
+  }
+  c.body = nullptr;
+  c.attached = false;
+}
+
+void WorldState::Rebuild(BodyState& b) {
+  if (b.inWorld) world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  b.compound.reset();
+  const Rigidbody& owner = *b.owner;
+  const GameObject& go = *owner.gameObject();
+  const btTransform placement = BodyPlacement(owner);
+
+  btCollisionShape* shape = &b.emptyShape;
+  const bool single = b.colliders.size() == 1 && b.colliders[0]->owner->gameObject() == &go &&
+                      b.colliders[0]->owner->Center() == Vec3(0.0f);
+  if (single) {
+    shape = b.colliders[0]->shape.get();
+  } else if (!b.colliders.empty()) {
+    b.compound = std::make_unique<btCompoundShape>(b.colliders.size() > 8);
+    const btTransform inverse = placement.inverse();
+    for (ColliderState* c : b.colliders)
+      b.compound->addChildShape(inverse * ColliderPlacement(*c->owner), c->shape.get());
+    shape = b.compound.get();
+  }
+  b.body->setCollisionShape(shape);
+  b.body->setWorldTransform(placement);
+  b.body->setInterpolationWorldTransform(placement);
+  b.ApplyProperties(ToBt(gravity));
+  b.layer = go.Layer();
+  b.stamp = PlacementStamp(go.transform());
+  b.depth = Depth(go.transform());
+  world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
+  b.inWorld = true;
+  b.needsRebuild = false;
+}
+
+void WorldState::BuildJoint(JointState& j) {
+  ReleaseJoint(j);
+  const HingeJoint& h = *j.owner;
+  const Rigidbody* own = h.GetComponent<Rigidbody>();
+  if (!own || own->State().world != this || !own->State().inWorld) return;  // waits for its body
+  const Rigidbody* other = h.ConnectedBody();
+  if (j.wantsConnected && !other) {
+    j.needsBuild = false;  // its connected body is gone: the joint has let go
+    return;
+  }
+  if (other == own) return;
+  if (other && (other->State().world != this || !other->State().inWorld)) return;
+
+  BodyState& b = own->State();
+  const Transform& t = own->gameObject()->transform();
+  const Vec3 anchor = h.Anchor() * t.LossyScale();
+  const Vec3 x = glm::normalize(h.Axis());
+  const Vec3 helper = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+  const Vec3 z = glm::normalize(glm::cross(x, helper));
+  const Vec3 y = glm::cross(z, x);
+  const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+  const btTransform frameInOwn(basis, ToBt(anchor));
+  if (other) {
+    BodyState& a = other->State();
+    const btTransform hingeWorld = b.body->getWorldTransform() * frameInOwn;
+    const btTransform frameInOther = a.body->getWorldTransform().inverse() * hingeWorld;
+    j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, *b.body, frameInOther, frameInOwn);
+    j.connected = &a;
+  } else {
+    j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b.body, frameInOwn);
+    j.connected = nullptr;
+  }
+  j.own = &b;
+  j.constraint->setLinearLowerLimit(btVector3(0, 0, 0));
+  j.constraint->setLinearUpperLimit(btVector3(0, 0, 0));
+  j.constraint->setLimit(4, 0, 0);
+  j.constraint->setLimit(5, 0, 0);
+  j.settingsDirty = true;
+  ApplyJointSettings(j);
+  world.addConstraint(j.constraint.get(), true);
+  j.needsBuild = false;
+}
+
+void WorldState::ReleaseJoint(JointState& j) {
+  if (j.constraint) world.removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  j.own = nullptr;
+  j.connected = nullptr;
+}
+
+void WorldState::ApplyJointSettings(JointState& j) {
+  j.settingsDirty = false;
+  if (!j.constraint) return;
+  const HingeJoint& h = *j.owner;
+  btGeneric6DofSpring2Constraint& c = *j.constraint;
+  constexpr int kHinge = 3;  // rotation about the frame's first axis
+  if (h.UseLimits()) {
+    c.setLimit(kHinge, glm::radians(h.Limits().min), glm::radians(h.Limits().max));
+  } else {
+    c.setLimit(kHinge, 1, -1);  // a lower bound above the upper one leaves the axis free
+  }
+  c.enableMotor(kHinge, h.UseMotor());
+  c.setTargetVelocity(kHinge, glm::radians(h.Motor().targetVelocity));
+  c.setMaxMotorForce(kHinge, h.Motor().force);
+  c.enableSpring(kHinge, h.UseSpring());
+  c.setStiffness(kHinge, h.Spring().spring);
+  c.setDamping(kHinge, h.Spring().damper);
+  c.setEquilibriumPoint(kHinge, glm::radians(h.Spring().targetPosition));
+  if (j.own) j.own->body->activate(true);
+  if (j.connected) j.connected->body->activate(true);
+}
+
+// --- placement ---------------------------------------------------------------------------------
+
+void WorldState::SyncPlacements() {
+  if (structureDirty) ResolveStructure();
+  for (BodyState* b : bodies) {
+    if (!b || !b->inWorld) continue;
+    const GameObject& go = *b->owner->gameObject();
+    const Transform& t = go.transform();
+    if (go.Layer() != b->layer) {
+      b->layer = go.Layer();
+      world.refreshBroadphaseProxy(b->body.get());
+    }
+    const std::uint64_t stamp = PlacementStamp(t);
+    if (stamp != b->stamp) {
+      b->stamp = stamp;
+      b->depth = Depth(t);
+      const btTransform placement = MakeTransform(t.Position(), t.Rotation());
+      b->body->setWorldTransform(placement);
+      // A kinematic body keeps its previous placement so that its velocity follows from the move.
+      if (b->IsDynamic()) {
+        b->body->setInterpolationWorldTransform(placement);
+        b->body->activate();
+      }
+      for (ColliderState* c : b->colliders) {
+        if (AbsScale(c->owner->gameObject()->transform()) != c->builtScale) {
+          c->shapeDirty = true;
+          structureDirty = true;
+        }
+      }
+    }
+    if (b->compound) {
+      const Transform* stop = &t;
+      for (size_t i = 0; i < b->colliders.size(); ++i) {
+        ColliderState& c = *b->colliders[i];
+        const Transform& ct = c.owner->gameObject()->transform();
+        if (&ct == stop) continue;
+        const std::uint64_t local = PlacementStamp(ct, stop);
+        if (local == c.stamp) continue;
+        c.stamp = local;
+        b->compound->updateChildTransform(static_cast<int>(i),
+                                          b->body->getWorldTransform().inverse() * ColliderPlacement(*c.owner));
+        b->body->activate();
+      }
+    }
+  }
+  for (ColliderState* c : colliders) {
+    if (!c || !c->object) continue;
+    const GameObject& go = *c->owner->gameObject();
+    if (go.Layer() != c->layer) {
+      c->layer = go.Layer();
+      world.refreshBroadphaseProxy(c->object.get());
+    }
+    const std::uint64_t stamp = PlacementStamp(go.transform());
+    if (stamp == c->stamp) continue;
+    c->stamp = stamp;
+    if (AbsScale(go.transform()) != c->builtScale) {
+      c->shapeDirty = true;
+      structureDirty = true;
+    }
+    c->object->setWorldTransform(ColliderPlacement(*c->owner));
+    world.updateSingleAabb(c->object.get());
+  }
+  // A size or scale change seen above rebuilds before the step.
+  if (structureDirty) ResolveStructure();
+  for (JointState* j : joints) {
+    if (j && j->settingsDirty) ApplyJointSettings(*j);
+  }
+}
+
+void WorldState::WriteBack() {
+  // Parents first, so that writing a parent does not move a child body that was already written.
+  for (size_t i = 1; i < writeOrder.size(); ++i) {
+    BodyState* b = writeOrder[i];
+    size_t k = i;
+    while (k > 0 && writeOrder[k - 1]->depth > b->depth) {
+      writeOrder[k] = writeOrder[k - 1];
+      --k;
+    }
+    writeOrder[k] = b;
+  }
+  for (BodyState* b : writeOrder) {
+    if (!b->inWorld || !b->IsDynamic()) continue;
+    Transform& t = b->owner->gameObject()->transform();
+    // A sleeping body is written only when a parent's move has shifted its object.
+    if (!b->body->isActive() && PlacementStamp(t) == b->stamp) continue;
+    const btTransform& w = b->body->getWorldTransform();
+    t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+    b->stamp = PlacementStamp(t);
+  }
+}
+
+// --- step --------------------------------------------------------------------------------------
+
+void WorldState::Step(float dt) {
+  if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  SyncPlacements();
+  if (needsCompact) {
+    EraseNulls(bodies);
+    EraseNulls(colliders);
+    EraseNulls(joints);
+    EraseNulls(writeOrder);
+    needsCompact = false;
+  }
+  for (BodyState* b : bodies) {
+    if (!b->inWorld || !b->IsDynamic()) continue;
+    if (b->force != Vec3(0.0f) || b->torque != Vec3(0.0f)) {
+      b->body->applyCentralForce(ToBt(b->force));
+      b->body->applyTorque(ToBt(b->torque));
+      b->body->activate();
+    }
+    b->force = Vec3(0.0f);
+    b->torque = Vec3(0.0f);
+  }
+  // One step of exactly dt: no sub-steps and no interpolation.
+  world.stepSimulation(dt, 0, dt);
+  WriteBack();
+  contacts.Gather(dispatcher);
+}
+
+void WorldState::SetGravity(const Vec3& g) {
+  gravity = g;
+  world.setGravity(ToBt(g));
+  for (BodyState* b : bodies) {
+    if (b && b->inWorld && b->gravity) b->body->activate();
+  }
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+namespace {
+
+struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
+  RayFilter(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+      : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    int layer = -1;
+    if (const BodyState* b = BodyOf(o)) {
+      layer = b->layer;
+    } else if (const ColliderState* c = ColliderOf(o)) {
+      if (c->trigger && !triggers_) return false;
+      layer = c->layer;
+    }
+    return layer >= 0 && layer < 32 && ((mask_ >> layer) & 1u);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    part_ = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+
+  int part() const { return part_; }
+
+ private:
+  std::uint32_t mask_;
+  bool triggers_;
+  int part_ = -1;
+};
+
+}  // namespace
+
+bool WorldState::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                         std::uint32_t mask, bool hitTriggers) {
+  if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(maxDistance) || maxDistance <= 0.0f) return false;
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f)) return false;
+  SyncPlacements();
+  world.updateAabbs();
+  const Vec3 dir = direction / len;
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + dir * maxDistance);
+  RayFilter cb(from, to, mask, hitTriggers);
+  world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  const btCollisionObject* o = cb.m_collisionObject;
+  ColliderState* c = ColliderOf(o);
+  if (BodyState* b = BodyOf(o)) {
+    if (b->colliders.empty()) return false;
+    if (!b->compound) {
+      c = b->colliders.front();
+    } else if (cb.part() >= 0 && cb.part() < static_cast<int>(b->colliders.size())) {
+      c = b->colliders[static_cast<size_t>(cb.part())];
+    }
+  }
+  if (!c) return false;
+  hit.point = FromBt(cb.m_hitPointWorld);
+  hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+  hit.distance = cb.m_closestHitFraction * maxDistance;
+  hit.collider.Reset(c->owner);
+  hit.rigidbody.Reset(c->body ? c->body->owner : nullptr);
+  return true;
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/PairFilter.h"
+
+namespace engine {
+class Engine;
+class Collider;
+class Transform;
+struct RaycastHit;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+struct BodyState;
+struct ColliderState;
+struct JointState;
+
+// Everything behind PhysicsWorld: the simulation, the registered bodies, colliders and joints, and
+// the bookkeeping that keeps them in step with the scene objects.
+//
+// Index of WorldState.cpp:
+//   registration  components arrive and leave; leaving takes effect at once
+//   structure     which collider belongs to which body; shapes, bodies and joints are (re)built
+//   placement     placements set by game code reach the simulation; moving bodies are written back
+//   step          one fixed step
+//   queries       rays
+struct WorldState {
+  explicit WorldState(Engine& engine);
+  ~WorldState();
+  WorldState(const WorldState&) = delete;
+  WorldState& operator=(const WorldState&) = delete;
+
+  // registration
+  void Register(BodyState& b);
+  void Unregister(BodyState& b);
+  void Register(ColliderState& c);
+  void Unregister(ColliderState& c);
+  void Register(JointState& j);
+  void Unregister(JointState& j);
+  void MarkStructure() { structureDirty = true; }
+  // The body's shape or kinematic flag changes: it leaves the simulation until the next step.
+  void TakeOut(BodyState& b);
+
+  // structure
+  void ResolveStructure();
+  void BuildShape(ColliderState& c);
+  void Attach(ColliderState& c, BodyState* body, bool trigger);
+  void Detach(ColliderState& c);
+  void Rebuild(BodyState& b);
+  void BuildJoint(JointState& j);
+  void ReleaseJoint(JointState& j);
+  void ApplyJointSettings(JointState& j);
+  BodyState* FindBody(const Collider& c) const;
+
+  // placement
+  void SyncPlacements();
+  void WriteBack();
+
+  // step
+  void Step(float dt);
+  void Dispatch() { contacts.Dispatch(); }
+
+  // queries
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, std::uint32_t mask,
+               bool hitTriggers);
+
+  void SetGravity(const Vec3& g);
+
+  Engine& engine;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter;
+  ContactTracker contacts;
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  std::vector<BodyState*> bodies;         // by arrival; a leaver's slot is null until the next step
+  std::vector<ColliderState*> colliders;  // by arrival
+  std::vector<JointState*> joints;
+  std::vector<BodyState*> writeOrder;  // bodies, parents before children
+  std::uint64_t nextColliderId = 1;
+  bool structureDirty = false;
+  bool needsCompact = false;
+};
+
+// A number that changes whenever the placement of `t` or of one of its parents (up to, not
+// including, `stop`) is set or the parent chain changes.
+std::uint64_t PlacementStamp(const Transform& t, const Transform* stop = nullptr);
+
+// The world placement of a collider's volume: its object's placement moved by its centre offset.
+btTransform ColliderPlacement(const Collider& c);
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class AnimatorParameterType : std::int32_t { Bool = 0, Trigger = 1 };
+
+// The pose family a controller shows; a front-end picks the clip to draw from it.
+enum class AnimatorState : std::int32_t { Idle = 0, Run = 1, Punch = 2, Dance = 3, Play = 4 };
+
+const char* ToString(AnimatorState state);
+
+// An animation controller: named bool and trigger parameters and a small state model, evaluated in
+// LateUpdate (after the frame's updates, routines and tweens, so whatever was set this frame shows):
+//
+//   Idle <-> Run     follows the bool "Run" while no one-shot or dance is showing
+//   "Punch" trigger  one punch of PunchLength() seconds, then back to Idle or Run (a trigger during a
+//                    punch is taken without restarting it)
+//   "Play" trigger   one play of PlayLength() seconds, then back
+//   "Dance" trigger  dances from then on
+//
+// The state model takes every set trigger in the next LateUpdate, so none lingers to fire much later.
+// A disabled controller ignores parameter changes and stops driving its object (the state stays as it
+// was). Setting or reading a parameter the controller does not have, or one of the other type, logs one
+// warning per name and controller and changes nothing.
+class Animator : public Component {
+ public:
+  static constexpr const char* kRun = "Run";
+  static constexpr const char* kPunch = "Punch";
+  static constexpr const char* kDance = "Dance";
+  static constexpr const char* kPlay = "Play";
+
+  // Declares a parameter (content does this); declaring a name again changes its type and value.
+  void AddBool(std::string name, bool value = false);
+  void AddTrigger(std::string name);
+  bool HasParameter(std::string_view name) const;
+
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name);
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name);
+
+  AnimatorState State() const { return state_; }
+  // Seconds in the current state.
+  float StateTime() const { return stateTime_; }
+  float PunchLength() const { return punchLength_; }
+  void PunchLength(float seconds) { punchLength_ = seconds; }
+  float PlayLength() const { return playLength_; }
+  void PlayLength(float seconds) { playLength_ = seconds; }
+
+  void LateUpdate() override;
+  const char* TypeName() const override { return "Animator"; }
+
+ private:
+  struct Parameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Bool;
+    bool value = false;
+  };
+
+  Parameter* Find(std::string_view name, AnimatorParameterType type);
+  bool Take(std::string_view trigger);
+  void Enter(AnimatorState state);
+  void WarnOnce(std::string_view name, const char* problem);
+
+  std::vector<Parameter> parameters_;
+  std::vector<std::string> warned_;
+  AnimatorState state_ = AnimatorState::Idle;
+  float stateTime_ = 0.0f;
+  float punchLength_ = 0.5f;
+  float playLength_ = 1.0f;
+};
+
+}  // namespace engine

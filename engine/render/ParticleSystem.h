@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Particle.h"
+#include "engine/render/ParticleSettings.h"
+
+namespace engine {
+
+// A particle effect simulated on the CPU every frame (in Update, by the frame's duration). While it
+// emits it adds particles by rate and by bursts, up to `maxParticles` alive; each lives its start
+// lifetime, drawn when it is born, then goes. A non-looping effect stops emitting after `duration`; it
+// counts as playing until its last particle has gone. With `playOnAwake` an effect plays from the start
+// each time its object becomes active, and an object going inactive clears it, so pooled effects start
+// clean. A steady frame allocates nothing.
+class ParticleSystem : public Component {
+ public:
+  ParticleMainSettings& Main() { return main_; }
+  const ParticleMainSettings& Main() const { return main_; }
+  ParticleEmissionSettings& Emission() { return emission_; }
+  ParticleShapeSettings& Shape() { return shape_; }
+
+  // Starts a new emission cycle (already playing: restarts the cycle, keeping live particles).
+  void Play();
+  // Stops emitting; live particles run out their lives unless `clear` is set.
+  void Stop(bool clear = false);
+  void Clear() { particles_.clear(); }
+  bool IsPlaying() const { return emitting_ || !particles_.empty(); }
+  bool IsEmitting() const { return emitting_; }
+  // Emits `count` particles now, within `maxParticles`.
+  void Emit(int count);
+  // Seconds into the current emission cycle.
+  float Time() const { return time_; }
+
+  const std::vector<Particle>& Particles() const { return particles_; }
+  int ParticleCount() const { return static_cast<int>(particles_.size()); }
+
+  // Moves the effect on by `dt` seconds (Update calls it with the frame's duration).
+  void Simulate(float dt);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  const char* TypeName() const override { return "ParticleSystem"; }
+
+ private:
+  void EmitOne();
+
+  ParticleMainSettings main_;
+  ParticleEmissionSettings emission_;
+  ParticleShapeSettings shape_;
+  std::vector<Particle> particles_;
+  float time_ = 0.0f;
+  float rateCarry_ = 0.0f;
+  bool emitting_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/ArmRig.h"
+#include "engine/anim/TwoBoneSolver.h"
+#include "engine/core/Engine.h"
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Shoulder at the origin, upper arm 1 along +X, forearm 0.8 further along +X, as a chain.
+class ArmRigTest : public ::testing::Test {
+ protected:
+  ArmRigTest() {
+    elbow.transform().SetParent(&shoulder.transform(), false);
+    elbow.transform().LocalPosition(Vec3(1, 0, 0));
+    hand.transform().SetParent(&elbow.transform(), false);
+    hand.transform().LocalPosition(Vec3(0.8f, 0, 0));
+    pole.transform().Position(Vec3(0, -1, 0));
+    rig.shoulder = shoulder;
+    rig.elbow = elbow;
+    rig.hand = hand;
+    rig.target = target;
+    rig.pole = pole;
+  }
+  float Upper() { return glm::length(elbow.transform().Position() - shoulder.transform().Position()); }
+  float Lower() { return glm::length(hand.transform().Position() - elbow.transform().Position()); }
+
+  engine::Engine e;
+  engine::GameObject& shoulder = e.CreateObject("shoulder");
+  engine::GameObject& elbow = e.CreateObject("elbow");
+  engine::GameObject& hand = e.CreateObject("hand");
+  engine::GameObject& target = e.CreateObject("target");
+  engine::GameObject& pole = e.CreateObject("pole");
+  engine::ArmRig& rig = e.CreateObject("arm").AddComponent<engine::ArmRig>();
+};
+
+struct ReachCase {
+  const char* name;
+  Vec3 target;
+  Vec3 expectedHand;
+  bool reached;
+};
+
+class ArmReach : public ArmRigTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(ArmReach, HandGoesToTheTargetOrStraightTowardsItAtFullReach) {
+  const ReachCase c = GetParam();
+  target.transform().Position(c.target);
+  e.Tick(kFrame);
+  EXPECT_NEAR(glm::length(hand.transform().Position() - c.expectedHand), 0.0f, 1e-4f);
+  EXPECT_NEAR(Upper(), 1.0f, 1e-4f);
+  EXPECT_NEAR(Lower(), 0.8f, 1e-4f);
+  EXPECT_EQ(rig.Reached(), c.reached);
+  if (c.reached && glm::length(c.target) < 1.79f) {
+    EXPECT_LT(elbow.transform().Position().y, 0.0f);  // bent towards the pole
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ArmReach,
+                         ::testing::Values(ReachCase{"Within", Vec3(0.5f, 0.3f, 1.0f), Vec3(0.5f, 0.3f, 1.0f), true},
+                                           ReachCase{"Behind", Vec3(-1.2f, 0.0f, 0.4f), Vec3(-1.2f, 0.0f, 0.4f), true},
+                                           ReachCase{"BeyondReach", Vec3(0, 0, 10), Vec3(0, 0, 1.8f), false},
+                                           ReachCase{"TooClose", Vec3(0.1f, 0, 0), Vec3(0.2f, 0, 0), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArmRigTest, FollowsAMovingTargetEveryFrame) {
+  for (int i = 0; i < 10; ++i) {
+    const Vec3 goal(0.4f, 0.1f * i, 1.0f);
+    target.transform().Position(goal);
+    e.Tick(kFrame);
+    EXPECT_NEAR(glm::length(hand.transform().Position() - goal), 0.0f, 1e-4f) << i;
+  }
+}
+
+TEST_F(ArmRigTest, MissingNodesOrDegenerateTargetsLeaveTheArmAlone) {
+  target.transform().Position(Vec3(0));  // on the shoulder
+  e.Tick(kFrame);
+  EXPECT_EQ(hand.transform().Position(), Vec3(1.8f, 0, 0));
+  target.transform().Position(Vec3(NAN, 0, 0));
+  e.Tick(kFrame);
+  EXPECT_EQ(hand.transform().Position(), Vec3(1.8f, 0, 0));
+  e.Destroy(target);
+  e.RunFrames(2, kFrame);
+  EXPECT_EQ(hand.transform().Position(), Vec3(1.8f, 0, 0));
+  EXPECT_FALSE(rig.Reached());
+}
+
+TEST(TwoBoneSolver, WorksOnLooseNodesToo) {
+  const auto sol = engine::SolveTwoBone(Vec3(0), Vec3(0, 1, 0), Vec3(0, 2, 0), Vec3(1, 1, 0), Vec3(1, 1, 0));
+  EXPECT_TRUE(sol.reached);
+  EXPECT_NEAR(glm::length(sol.hand - Vec3(1, 1, 0)), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(sol.elbow), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(sol.hand - sol.elbow), 1.0f, 1e-5f);
+}
+
+}  // namespace

@@ -52,7 +52,9 @@ void CameraBrain::LateUpdate() {
       fromPose_ = from->UpdatePose();
       noiseOut = from->Noise();
     }
-    const float u = std::min(elapsed_ / blendTime_, 1.0f);
+    // Frame times summed in floats fall a hair short of the blend time; that still counts as done.
+    float u = elapsed_ / blendTime_;
+    u = u >= 1.0f - 1e-5f ? 1.0f : u;
     weight_ = EaseInOut(u);
     output_ = CameraPose::Blend(fromPose_, target, weight_);
     if (u >= 1.0f) {

@@ -25,7 +25,7 @@ class Graphic : public Component {
 
   RectTransform* Rect() const;
   // Whether a press at this screen point lands on the graphic (inside its rectangle).
-  virtual bool HitTest(const Vec2& screenPoint) const;
+  bool HitTest(const Vec2& screenPoint) const;
 
   const char* TypeName() const override { return "Graphic"; }
 

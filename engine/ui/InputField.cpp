@@ -82,7 +82,9 @@ void InputField::Submit() {
 
 void InputField::OnPointerClick(const PointerEventData&) { Focus(); }
 
-void InputField::OnDisable() { Submit(); }
+// Losing the field (a closed panel, a scene unload, shutdown) keeps the text but raises nothing:
+// listeners may already be gone by then.
+void InputField::OnDisable() { focused_ = false; }
 
 void InputField::Show() {
   if (Label* l = label_.Get()) l->Text(text_);

@@ -14,7 +14,8 @@ namespace engine {
 class Label;
 
 // A one-line text entry. A click focuses it; typed characters go into the text while it is
-// focused; ending the edit (Submit, or a press elsewhere) raises OnEndEdit with the text.
+// focused; ending the edit (Submit, or a press elsewhere) raises OnEndEdit with the text. A field that
+// is disabled or deactivated while focused just loses the focus.
 class InputField : public Component, public IPointerClickHandler {
  public:
   enum class ContentType : std::int32_t {

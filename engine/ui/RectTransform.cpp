@@ -64,7 +64,7 @@ Vec2 RectTransform::Size() const {
   if (const Canvas* canvas = RootCanvasOn(*gameObject())) return canvas->Size();
   Vec2 parentSize, parentPivot;
   if (!ParentRect(parentSize, parentPivot)) return sizeDelta_;
-  return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
+  return SizeWithin(parentSize);
 }
 
 void RectTransform::SetSize(const Vec2& size) {
@@ -123,6 +123,11 @@ void RectTransform::Relayout() const {
     laidOut_ = false;
     return;
   }
+  RelayoutWithin(parentSize, parentPivot);
+}
+
+void RectTransform::RelayoutWithin(const Vec2& parentSize, const Vec2& parentPivot) const {
+  const Transform* parent = transform().Parent();
   if (laidOut_ && parent == lastParent_ && (parentSize != lastParentSize_ || parentPivot != lastParentPivot_)) {
     const Vec3 local = transform().LocalPosition();
     const Vec2 anchored = Vec2(local.x, local.y) - AnchorReference(lastParentSize_, lastParentPivot_);

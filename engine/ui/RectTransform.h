@@ -56,6 +56,11 @@ class RectTransform : public Component {
   // call it; it costs one walk up the parent chain.
   void Relayout() const;
 
+  // For passes that walk a canvas top-down and already know the parent's rectangle (hit testing):
+  // the same as Relayout and Size without the walk up.
+  void RelayoutWithin(const Vec2& parentSize, const Vec2& parentPivot) const;
+  Vec2 SizeWithin(const Vec2& parentSize) const { return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_; }
+
   const char* TypeName() const override { return "RectTransform"; }
 
  private:

@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/InputState.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -46,6 +47,29 @@ void Deliver(const Ref<GameObject>& target, Call call) {
 }
 
 bool Finite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Translation, rotation and scale in one matrix, built directly rather than by three products.
+Mat4 LocalMatrix(const Transform& t) {
+  Mat4 m = glm::mat4_cast(t.LocalRotation());
+  const Vec3& s = t.LocalScale();
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vec4(t.LocalPosition(), 1.0f);
+  return m;
+}
+
+// The point of the rectangle's plane that lies under a screen point, in the rectangle's own x and y:
+// solves origin + a * xAxis + b * yAxis = screen in the screen plane. False for a rectangle seen
+// edge-on (turned a quarter about x or y, or scaled to nothing).
+bool LocalPoint(const Mat4& world, const Vec2& screen, Vec2& out) {
+  const Vec2 x(world[0]), y(world[1]), o(world[3]);
+  const float det = x.x * y.y - y.x * x.y;
+  if (std::abs(det) < 1e-12f) return false;
+  const Vec2 d = screen - o;
+  out = {(d.x * y.y - y.x * d.y) / det, (x.x * d.y - d.x * x.y) / det};
+  return true;
+}
 
 }  // namespace
 
@@ -199,29 +223,64 @@ GameObject* UiEventSystem::Raycast(const Vec2& screen) const {
   for (const CanvasEntry& e : canvases_) {
     const Canvas& canvas = *e.canvas;
     if (!canvas.IsActiveAndEnabled() || !canvas.IsRootCanvas()) continue;
-    if (GameObject* hit = HitUnder(canvas.transform(), screen)) return hit;
+    canvas.Sync();
+    const Transform& t = canvas.transform();
+    // The canvas's own frame is the screen: its parent frame is one that lays it over the screen.
+    Frame screenFrame;
+    screenFrame.world = t.Parent() ? t.Parent()->LocalToWorld() : Mat4(1.0f);
+    if (GameObject* hit = HitUnder(t, screen, screenFrame)) return hit;
   }
   return nullptr;
 }
 
 // Reverse draw order: later children (drawn on top) first, each child's subtree before its parent.
-GameObject* UiEventSystem::HitUnder(const Transform& node, const Vec2& screen) const {
+// The walk carries each parent's world matrix and rectangle down, so every node costs the same
+// however deep it sits.
+GameObject* UiEventSystem::HitUnder(const Transform& node, const Vec2& screen, const Frame& parent) const {
   GameObject& go = node.gameObject();
   if (!go.ActiveInHierarchy()) return nullptr;
   const Graphic* graphic = nullptr;
+  const RectTransform* rect = nullptr;
   for (const auto& c : go.Components()) {
-    if (auto* group = dynamic_cast<const FadeGroup*>(c.get()); group && group->Enabled() && !group->BlocksPointer())
-      return nullptr;
-    if (!graphic) {
-      if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->RaycastTarget() && g->IsActiveAndEnabled())
-        graphic = g;
+    Component* comp = c.get();
+    if (auto* g = dynamic_cast<const Graphic*>(comp)) {
+      if (!graphic && g->RaycastTarget() && g->IsActiveAndEnabled()) graphic = g;
+    } else if (auto* r = dynamic_cast<const RectTransform*>(comp)) {
+      if (!rect) rect = r;
+    } else if (auto* group = dynamic_cast<const FadeGroup*>(comp)) {
+      if (group->Enabled() && !group->BlocksPointer()) return nullptr;
     }
   }
+
+  Frame own;
+  const Canvas* canvas = parent.isRect ? nullptr : go.GetComponent<Canvas>();
+  if (canvas && canvas->IsRootCanvas()) {
+    own.size = canvas->Size();
+    own.isRect = true;
+  } else if (rect) {
+    if (parent.isRect) {
+      rect->RelayoutWithin(parent.size, parent.pivot);
+      own.size = rect->SizeWithin(parent.size);
+    } else {
+      own.size = rect->SizeDelta();
+    }
+    own.pivot = rect->Pivot();
+    own.isRect = true;
+  }
+  own.world = parent.world * LocalMatrix(node);
+
   const auto& children = node.Children();
   for (size_t i = children.size(); i-- > 0;) {
-    if (GameObject* hit = HitUnder(*children[i], screen)) return hit;
+    if (GameObject* hit = HitUnder(*children[i], screen, own)) return hit;
   }
-  return (graphic && graphic->HitTest(screen)) ? &go : nullptr;
+  if (!graphic || !rect) return nullptr;
+  const Vec2 min = -own.pivot * own.size;
+  const Vec2 max = min + own.size;
+  Vec2 local;
+  return LocalPoint(own.world, screen, local) && local.x >= min.x && local.x <= max.x && local.y >= min.y &&
+                 local.y <= max.y
+             ? &go
+             : nullptr;
 }
 
 }  // namespace engine

@@ -84,7 +84,14 @@ class UiEventSystem : public System {
   void Up(Press& p, const Vec2& screen, bool click);
   void FlushDrag(Press& p);
   PointerEventData MakeData(const Press& p, const GameObject* hit) const;
-  GameObject* HitUnder(const Transform& node, const Vec2& screen) const;
+  // The parent's rectangle as the walk down the canvas found it.
+  struct Frame {
+    Mat4 world{1.0f};
+    Vec2 size{0.0f};
+    Vec2 pivot{0.5f};
+    bool isRect = false;
+  };
+  GameObject* HitUnder(const Transform& node, const Vec2& screen, const Frame& parent) const;
 
   Engine* engine_;
   float dragThreshold_ = kDefaultDragThreshold;

@@ -67,6 +67,15 @@ TEST_F(FieldTest, LimitCountsCharactersNotBytesAndLabelFollows) {
   EXPECT_EQ(field.Text(), "h");
 }
 
+TEST_F(FieldTest, DeactivatedFieldDropsFocusWithoutEndingTheEdit) {
+  Tap({10, 10});
+  field.Type("5");
+  field.gameObject()->SetActive(false);
+  EXPECT_FALSE(field.IsFocused());
+  EXPECT_TRUE(ended.empty());
+  EXPECT_EQ(field.Text(), "5");
+}
+
 TEST_F(FieldTest, NotInteractableFieldTakesNoFocus) {
   field.Interactable(false);
   Tap({10, 10});

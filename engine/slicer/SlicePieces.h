@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/slicer/ConvexMesh.h"
+
+namespace engine {
+
+class GameObject;
+class Rigidbody;
+class Transform;
+
+// Makes the objects a cut leaves behind. Main thread only.
+class SlicePieces {
+ public:
+  // A new object for one half of `original`, from the half's mesh in world space: placed at the half's
+  // centre of mass with the original's rotation, on the original's layer, tag and scene, under `parent`
+  // when given. It carries a SliceableObject with the half's mesh (so it can be cut again), a convex
+  // hull collider from the mesh's vertices and a dynamic body moving like `originalBody`, with the share
+  // of its mass that the half's volume is of `originalVolume`.
+  static GameObject& Make(GameObject& original, const ConvexMesh& worldMesh, std::string name,
+                          const Rigidbody* originalBody, float originalVolume, Transform* parent = nullptr);
+
+  // Turns a part of a cut character loose: a dynamic body if it has none, kinematic cleared.
+  static void MakeRagdollPart(GameObject& part);
+};
+
+}  // namespace engine

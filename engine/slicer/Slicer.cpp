@@ -1,0 +1,59 @@
+#include "engine/slicer/Slicer.h"
+
+#include <utility>
+
+namespace engine {
+
+Slicer::Slicer(Engine& engine) : engine_(engine) {}
+
+Slicer::~Slicer() { StopWorker(); }
+
+void Slicer::Submit(std::function<void()> job) {
+  if (!job) return;
+  std::lock_guard lock(mutex_);
+  if (stopping_) return;
+  queue_.push_back(std::move(job));
+  // The thread starts with the first background cut, so a game that never cuts in the background
+  // never has one.
+  if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+  wake_.notify_one();
+}
+
+void Slicer::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return (queue_.empty() || stopping_) && !busy_; });
+}
+
+void Slicer::Shutdown() { StopWorker(); }
+
+void Slicer::WorkerLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) break;
+    auto job = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    job();
+    job = nullptr;  // whatever the job holds is released off the lock, still on this thread
+    lock.lock();
+    busy_ = false;
+    if (queue_.empty()) idle_.notify_all();
+  }
+  busy_ = false;
+  idle_.notify_all();
+}
+
+void Slicer::StopWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  idle_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace engine

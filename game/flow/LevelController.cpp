@@ -1,0 +1,94 @@
+#include "game/flow/LevelController.h"
+
+#include "engine/camera/CameraNoise.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/hero/BallDrag.h"
+#include "game/hero/ForceParticlesController.h"
+#include "game/hero/HeroFlow.h"
+#include "game/hero/IKController.h"
+#include "game/hero/PlayerConfiguration.h"
+#include "game/hero/PlayerMove.h"
+#include "game/hero/StickConfiguration.h"
+#include "game/save/SLS.h"
+
+namespace {
+constexpr float kStickAhead = 5.0f;
+
+int StoredLevel() {
+  SaveLoadData* data = SLS::Data();
+  return data ? data->Game.Level.Value() : 0;
+}
+
+void MoveIntoLevel(engine::Engine& e, engine::GameObject& go) {
+  const engine::Scene level = e.Scenes().GetSceneAt(1);
+  if (level.IsValid()) e.Scenes().MoveToScene(go, level);
+}
+
+void Watch(engine::VirtualCamera* camera, engine::GameObject* target) {
+  if (!camera) return;
+  camera->Follow(target);
+  camera->LookAt(target);
+}
+}  // namespace
+
+LevelController* LevelController::Instance() {
+  LevelController* live = _instance.Get();
+  return (live && !live->IsDestroyed()) ? live : nullptr;
+}
+
+void LevelController::Awake() {
+  if (!Instance()) _instance = this;
+}
+
+void LevelController::Start() {
+  engine::Engine& e = engine();
+  const engine::Vec3 origin = transform().Position();
+  const engine::Quat facing = transform().Rotation();
+
+  const engine::TemplatePtr playerPrefab = hero_flow::PlayerPrefab();
+  const engine::TemplatePtr stickPrefab = hero_flow::StickPrefab();
+  if (!playerPrefab || !stickPrefab) {
+    engine::Log::Error("LevelController: the level loader holds no hero or weapon template", this);
+    return;
+  }
+  engine::GameObject& player = e.Instantiate(*playerPrefab, origin, facing);
+  _player = player;
+  engine::GameObject& stick = e.Instantiate(*stickPrefab, origin + player.transform().Forward() * kStickAhead, facing);
+  _stick = stick;
+  MoveIntoLevel(e, player);
+  MoveIntoLevel(e, stick);
+
+  if (auto* move = player.GetComponent<PlayerMove>()) move->InitStickTransform(&stick.transform());
+  if (auto* ik = player.GetComponent<IKController>()) ik->SetTarget(&stick.transform());
+  if (auto* skins = player.GetComponent<PlayerConfiguration>()) skins->SetPlayerModel(_weapon);
+  if (auto* streams = player.GetComponent<ForceParticlesController>()) streams->ActivateParticles(&stick.transform());
+  if (auto* drag = stick.GetComponent<BallDrag>()) drag->InitRigidbody(player.GetComponent<engine::Rigidbody>());
+  if (auto* config = stick.GetComponent<StickConfiguration>()) config->InitStick(_weapon);
+
+  Watch(_camera.Get(), &player);
+  Watch(_highCamera.Get(), &player);
+}
+
+void LevelController::StartPlay() {
+  OnStartPlay.Invoke();
+  IsGameGoes = true;
+  if (engine::VirtualCamera* camera = _camera.Get()) {
+    if (engine::CameraNoise* noise = camera->Noise()) noise->AmplitudeGain(_noiseAplitude);
+  }
+}
+
+void LevelController::StartFinish() {
+  OnStartFinish.Invoke();
+  if (engine::VirtualCamera* high = _highCamera.Get()) high->Priority(11);
+  // Each spawner is asked for 3 L + 15 enemies, L read again for each.
+  _isFinishFight = true;
+  _finishEnemyCount = static_cast<int>(_spawners.size()) * (StoredLevel() + 5) * 3;
+}
+
+void LevelController::EnemyKilled() {
+  if (!_isFinishFight) return;
+  --_finishEnemyCount;
+  if (_finishEnemyCount == 0) hero_flow::LevelEnd(true);
+}

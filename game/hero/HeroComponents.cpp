@@ -1,0 +1,3 @@
+#include "game/hero/HeroComponents.h"
+
+void RegisterHeroComponents(engine::ComponentRegistry&) {}

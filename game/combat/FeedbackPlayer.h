@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class ComponentRegistry;
+}
+
+// The feedback an enemy gives when it dies: a heavy haptic tap and a short punch of its scale.
+class FeedbackPlayer : public engine::Component {
+ public:
+  // Content.
+  engine::Vec3 _punchScale{0.3f, 0.3f, 0.3f};
+  float _duration = 0.3f;
+  bool _haptic = true;
+
+  static void RegisterType(engine::ComponentRegistry& registry);
+
+  void PlayFeedbacks();
+  // Whether the feedback has been played since the object was made.
+  bool WasPlayed() const { return _played; }
+
+  const char* TypeName() const override { return "FeedbackPlayer"; }
+
+ private:
+  bool _played = false;
+};

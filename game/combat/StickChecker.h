@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class ComponentRegistry;
+struct Collision;
+}  // namespace engine
+
+// On the hero's weapon: a strike on a body of the "Enemy" layer kills that enemy and leaves a pooled
+// hit effect at the point of contact for 2 seconds, also when the enemy was already dead.
+class StickChecker : public engine::Component {
+ public:
+  static constexpr float kHitEffectLifetime = 2.0f;
+
+  static void RegisterType(engine::ComponentRegistry& registry);
+
+  std::uint32_t EnemyMask() const { return _enemyMask; }
+
+  void Start() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  const char* TypeName() const override { return "StickChecker"; }
+
+ private:
+  void SpawnHitEffect(const engine::Vec3& point);
+
+  std::uint32_t _enemyMask = 0;
+};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ComponentType.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,23 @@ const char* ToString(AnimatorState state) {
       return "Play";
   }
   return "Idle";
+}
+
+void Animator::RegisterType(ComponentRegistry& registry) {
+  registry.Add(ComponentType<Animator>("Animator")
+                   .Field("Bools", &Animator::boolNames_)
+                   .Field("Triggers", &Animator::triggerNames_)
+                   .Field("PunchLength", &Animator::punchLength_, FieldRange{0, 60})
+                   .Field("PlayLength", &Animator::playLength_, FieldRange{0, 60}));
+}
+
+void Animator::Awake() {
+  for (const std::string& name : boolNames_) {
+    if (!HasParameter(name)) AddBool(name);
+  }
+  for (const std::string& name : triggerNames_) {
+    if (!HasParameter(name)) AddTrigger(name);
+  }
 }
 
 void Animator::AddBool(std::string name, bool value) {

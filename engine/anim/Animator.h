@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 enum class AnimatorParameterType : std::int32_t { Bool = 0, Trigger = 1 };
 
 // The pose family a controller shows; a front-end picks the clip to draw from it.
@@ -55,6 +57,11 @@ class Animator : public Component {
   float PlayLength() const { return playLength_; }
   void PlayLength(float seconds) { playLength_ = seconds; }
 
+  // Content: "Bools" and "Triggers" (parameter names, declared when the controller wakes),
+  // "PunchLength", "PlayLength".
+  static void RegisterType(ComponentRegistry& registry);
+
+  void Awake() override;
   void LateUpdate() override;
   const char* TypeName() const override { return "Animator"; }
 
@@ -70,6 +77,8 @@ class Animator : public Component {
   void Enter(AnimatorState state);
   void WarnOnce(std::string_view name, const char* problem);
 
+  std::vector<std::string> boolNames_;
+  std::vector<std::string> triggerNames_;
   std::vector<Parameter> parameters_;
   std::vector<std::string> warned_;
   AnimatorState state_ = AnimatorState::Idle;

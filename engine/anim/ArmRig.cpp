@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/TwoBoneSolver.h"
+#include "engine/content/ComponentType.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -29,6 +30,16 @@ void Aim(Transform& bone, const Vec3& from, const Vec3& to) {
 }
 
 }  // namespace
+
+void ArmRig::RegisterType(ComponentRegistry& registry) {
+  registry.Add(ComponentType<ArmRig>("ArmRig")
+                   .Field("Shoulder", &ArmRig::shoulder)
+                   .Field("Elbow", &ArmRig::elbow)
+                   .Field("Hand", &ArmRig::hand)
+                   .Field("Target", &ArmRig::target)
+                   .Field("Pole", &ArmRig::pole)
+                   .Field("Weight", &ArmRig::weight, FieldRange{0, 1}));
+}
 
 void ArmRig::Solve() {
   GameObject* s = shoulder.Get();

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class GameObject;
 
 // An arm that reaches for a target node: every LateUpdate (after the frame's physics, updates and
@@ -26,6 +27,9 @@ class ArmRig : public Component {
   // Whether the last solve put the hand on the target.
   bool Reached() const { return reached_; }
   void Solve();
+
+  // Content: "Shoulder", "Elbow", "Hand", "Target", "Pole", "Weight".
+  static void RegisterType(ComponentRegistry& registry);
 
   void LateUpdate() override { Solve(); }
   const char* TypeName() const override { return "ArmRig"; }

@@ -2,11 +2,27 @@
 
 #include <cmath>
 
+#include "engine/content/ComponentType.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+void ClipPlayer::RegisterType(ComponentRegistry& registry) {
+  registry.Add(ComponentType<ClipPlayer>("ClipPlayer")
+                   .Field("Clips", &ClipPlayer::clipNames_)
+                   .Field("ClipLengths", &ClipPlayer::clipLengths_)
+                   .Field("Loop", &ClipPlayer::loop_)
+                   .Field("DefaultClip", &ClipPlayer::defaultClip_)
+                   .Field("PlayAutomatically", &ClipPlayer::playAutomatically_));
+}
+
+void ClipPlayer::Awake() {
+  for (size_t i = 0; i < clipNames_.size(); ++i) {
+    AddClip({clipNames_[i], i < clipLengths_.size() ? clipLengths_[i] : 1.0f, loop_});
+  }
+}
 
 void ClipPlayer::AddClip(AnimationClip clip) {
   if (!std::isfinite(clip.length) || clip.length < 0.0f) clip.length = 0.0f;

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 // A named clip: its length in seconds and whether it repeats.
 struct AnimationClip {
   std::string name;
@@ -37,11 +39,19 @@ class ClipPlayer : public Component {
   std::string_view Current() const { return playing_ ? std::string_view(playing_->name) : std::string_view(); }
   float Time() const { return time_; }
 
+  // Content: "Clips" (names), "ClipLengths" (seconds, by index; 1 s where missing), "Loop" (for every
+  // clip from content), "DefaultClip", "PlayAutomatically".
+  static void RegisterType(ComponentRegistry& registry);
+
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
   const char* TypeName() const override { return "ClipPlayer"; }
 
  private:
+  std::vector<std::string> clipNames_;
+  std::vector<float> clipLengths_;
+  bool loop_ = false;
   std::vector<AnimationClip> clips_;
   std::string defaultClip_;
   bool playAutomatically_ = true;

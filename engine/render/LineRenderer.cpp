@@ -2,7 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/content/ComponentType.h"
+
 namespace engine {
+
+void LineRenderer::RegisterType(ComponentRegistry& registry) {
+  registry.Add(ComponentType<LineRenderer>("LineRenderer")
+                   .Field("Positions", &LineRenderer::points_)
+                   .Field("UseWorldSpace", &LineRenderer::worldSpace_)
+                   .Field("StartWidth", &LineRenderer::startWidth_)
+                   .Field("EndWidth", &LineRenderer::endWidth_)
+                   .Field("Color", &LineRenderer::color_));
+}
 
 void LineRenderer::PositionCount(int count) {
   points_.resize(static_cast<size_t>(std::clamp(count, 0, kMaxPoints)), Vec3(0.0f));

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 // A line through a list of points, world space by default, for a front-end to draw.
 class LineRenderer : public Component {
  public:
@@ -31,6 +33,9 @@ class LineRenderer : public Component {
   void EndWidth(float w) { endWidth_ = w; }
   Color LineColor() const { return color_; }
   void LineColor(const Color& c) { color_ = c; }
+
+  // Content: "Positions", "UseWorldSpace", "StartWidth", "EndWidth", "Color".
+  static void RegisterType(ComponentRegistry& registry);
 
   const char* TypeName() const override { return "LineRenderer"; }
 

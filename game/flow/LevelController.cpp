@@ -4,6 +4,8 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/EnemyBrain.h"
+#include "game/combat/FinishSpawner.h"
 #include "game/hero/BallDrag.h"
 #include "game/hero/ForceParticlesController.h"
 #include "game/hero/HeroFlow.h"
@@ -69,6 +71,10 @@ void LevelController::Start() {
 
   Watch(_camera.Get(), &player);
   Watch(_highCamera.Get(), &player);
+
+  for (const auto& enemy : _enemies) {
+    if (EnemyBrain* brain = enemy.Get()) brain->InitPlayerTransform(&player);
+  }
 }
 
 void LevelController::StartPlay() {
@@ -83,6 +89,9 @@ void LevelController::StartFinish() {
   OnStartFinish.Invoke();
   if (engine::VirtualCamera* high = _highCamera.Get()) high->Priority(11);
   // Each spawner is asked for 3 L + 15 enemies, L read again for each.
+  for (const auto& spawner : _spawners) {
+    if (FinishSpawner* s = spawner.Get()) s->StartSpawning(3 * StoredLevel() + 15, _player.Get());
+  }
   _isFinishFight = true;
   _finishEnemyCount = static_cast<int>(_spawners.size()) * (StoredLevel() + 5) * 3;
 }

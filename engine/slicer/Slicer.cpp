@@ -2,6 +2,12 @@
 
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 Slicer::Slicer(Engine& engine) : engine_(engine) {}
@@ -27,6 +33,10 @@ void Slicer::WaitIdle() {
 void Slicer::Shutdown() { StopWorker(); }
 
 void Slicer::WorkerLoop() {
+#if defined(__linux__)
+  // Below the main thread, so that waking the worker never takes the core from the frame that asked.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+#endif
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

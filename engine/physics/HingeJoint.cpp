@@ -113,7 +113,7 @@ void HingeJoint::Spring(const JointSpring& spring) {
 float HingeJoint::Angle() const {
   if (!state_->constraint) return 0.0f;
   state_->constraint->calculateTransforms();
-  return glm::degrees(state_->constraint->getAngle(3));
+  return -glm::degrees(state_->constraint->getAngle(0));  // see WorldState::ApplyJointSettings for the sign
 }
 
 bool HingeJoint::IsActive() const { return state_->constraint != nullptr; }

@@ -39,6 +39,7 @@ bool Present(const Ref<Collider>& ref, std::uint64_t id) {
 void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
   raw_.clear();
   const int manifolds = dispatcher.getNumManifolds();
+  Reserve(static_cast<size_t>(manifolds));
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;
@@ -104,6 +105,21 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
   }
   previous_.clear();
   for (const Pair& p : pairs_) previous_.push_back(p.key);
+}
+
+void ContactTracker::Reserve(size_t manifolds) {
+  // Room for twice the touching manifolds seen, so that a slowly growing pile of contacts does not
+  // make the buffers grow step after step.
+  if (raw_.capacity() >= manifolds && loPoints_.capacity() >= manifolds * 4) return;
+  const size_t room = manifolds * 2;
+  raw_.reserve(room);
+  pairs_.reserve(room);
+  previous_.reserve(room);
+  triggerEnters_.reserve(room);
+  collisionEnters_.reserve(room);
+  stays_.reserve(room);
+  loPoints_.reserve(room * 4);  // a manifold holds at most four points
+  hiPoints_.reserve(room * 4);
 }
 
 void ContactTracker::Dispatch() {

@@ -45,6 +45,7 @@ class ContactTracker {
   };
   enum class Kind { TriggerEnter, CollisionEnter, CollisionStay };
 
+  void Reserve(size_t manifolds);
   void Deliver(const Pair& pair, Kind kind);
 
   std::vector<Raw> raw_;

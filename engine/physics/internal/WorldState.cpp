@@ -404,19 +404,21 @@ void WorldState::ApplyJointSettings(JointState& j) {
   if (!j.constraint) return;
   const HingeJoint& h = *j.owner;
   btGeneric6DofSpring2Constraint& c = *j.constraint;
+  // The constraint measures the turn the other way round from the right-hand rule about the axis;
+  // every angle and speed changes sign here so that a positive one turns the body about +axis.
   constexpr int kHinge = 3;  // rotation about the frame's first axis
   if (h.UseLimits()) {
-    c.setLimit(kHinge, glm::radians(h.Limits().min), glm::radians(h.Limits().max));
+    c.setLimit(kHinge, -glm::radians(h.Limits().max), -glm::radians(h.Limits().min));
   } else {
     c.setLimit(kHinge, 1, -1);  // a lower bound above the upper one leaves the axis free
   }
   c.enableMotor(kHinge, h.UseMotor());
-  c.setTargetVelocity(kHinge, glm::radians(h.Motor().targetVelocity));
+  c.setTargetVelocity(kHinge, -glm::radians(h.Motor().targetVelocity));
   c.setMaxMotorForce(kHinge, h.Motor().force);
   c.enableSpring(kHinge, h.UseSpring());
   c.setStiffness(kHinge, h.Spring().spring);
   c.setDamping(kHinge, h.Spring().damper);
-  c.setEquilibriumPoint(kHinge, glm::radians(h.Spring().targetPosition));
+  c.setEquilibriumPoint(kHinge, -glm::radians(h.Spring().targetPosition));
   if (j.own) j.own->body->activate(true);
   if (j.connected) j.connected->body->activate(true);
 }

@@ -8,6 +8,8 @@
 #include "game/combat/EnemyBrain.h"
 #include "game/combat/HitParticlesHolder.h"
 #include "game/combat/LayersUtility.h"
+
+// A hit on a ragdoll part (the chest hangs below the enemy's root) counts as a hit on the enemy.
 #include "game/flow/LevelController.h"
 
 void StickChecker::Start() {
@@ -20,7 +22,7 @@ void StickChecker::OnCollisionEnter(const engine::Collision& collision) {
   if (!other || !LayersUtility::IsLayerInMask(other->Layer(), _enemyMask)) return;
   if (collision.contacts.empty()) return;
   const engine::ContactPoint contact = collision.contacts[0];
-  EnemyBrain* brain = other->GetComponent<EnemyBrain>();
+  EnemyBrain* brain = other->GetComponentInParent<EnemyBrain>();
   if (!brain) return;
   brain->Death(contact.normal);
   SpawnHitEffect(contact.point);

@@ -89,11 +89,17 @@ void LevelController::StartFinish() {
   OnStartFinish.Invoke();
   if (engine::VirtualCamera* high = _highCamera.Get()) high->Priority(11);
   // Each spawner is asked for 3 L + 15 enemies, L read again for each.
+  // Only the spawners that were asked count: one gone from the level would otherwise leave deaths
+  // awaited that never come, and the finish fight could not be won.
+  int asked = 0;
   for (const auto& spawner : _spawners) {
-    if (FinishSpawner* s = spawner.Get()) s->StartSpawning(3 * StoredLevel() + 15, _player.Get());
+    if (FinishSpawner* s = spawner.Get()) {
+      s->StartSpawning(3 * StoredLevel() + 15, _player.Get());
+      ++asked;
+    }
   }
   _isFinishFight = true;
-  _finishEnemyCount = static_cast<int>(_spawners.size()) * (StoredLevel() + 5) * 3;
+  _finishEnemyCount = asked * (StoredLevel() + 5) * 3;
 }
 
 void LevelController::EnemyKilled() {

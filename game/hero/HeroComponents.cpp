@@ -9,6 +9,8 @@
 #include "engine/content/ComponentType.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/render/LineRenderer.h"
+#include "game/combat/EnemyBrain.h"
+#include "game/combat/FinishSpawner.h"
 #include "game/flow/LevelController.h"
 #include "game/hero/BallDrag.h"
 #include "game/hero/CameraConstantWidth.h"
@@ -115,8 +117,10 @@ void RegisterHeroComponents(engine::ComponentRegistry& registry) {
                    .Field("_rotateSpeed", &ObjectRotateControl::_rotateSpeed));
 
   registry.Add(ComponentType<LevelController>("LevelController")
+                   .Field("_enemies", &LevelController::_enemies)
                    .Field("_camera", &LevelController::_camera)
                    .Field("_highCamera", &LevelController::_highCamera)
                    .Field("_noiseAplitude", &LevelController::_noiseAplitude)
+                   .Field("_spawners", &LevelController::_spawners)
                    .Enum("_weapon", &LevelController::_weapon, WeaponNames()));
 }

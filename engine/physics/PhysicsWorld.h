@@ -26,8 +26,9 @@ struct WorldState;
 // collision stay, each in the order of the colliders' arrival in the world.
 //
 // Which pairs meet follows the engine's layer table, checked both ways; a layer change acts from the
-// next step. Two static colliders never meet, and neither do two colliders of the same body; a pair
-// of solid colliders needs at least one body that is not kinematic.
+// next step. The solid colliders of a body meet others with the layer of the body's object (triggers
+// keep their own object's layer). Two static colliders never meet, and neither do two colliders of
+// the same body; a pair of solid colliders needs at least one body that is not kinematic.
 class PhysicsWorld : public System {
  public:
   explicit PhysicsWorld(Engine& engine);

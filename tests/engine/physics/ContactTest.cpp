@@ -236,11 +236,17 @@ class LeavingDuringDispatch : public PhysicsTest, public ::testing::WithParamInt
 TEST_P(LeavingDuringDispatch, LaterReceiversGetNothing) {
   auto& ball = Ball("ball");  // arrives first, so it hears of the contact before the floor
   ball.AddComponent<Quitter>().destroy = GetParam();
-  auto& ballLog = ball.AddComponent<ContactLog>();
+  struct Counter : Component {
+    int* reports = nullptr;
+    void OnCollisionEnter(const Collision&) override { ++*reports; }
+    void OnCollisionStay(const Collision&) override { ++*reports; }
+  };
+  int ballReports = 0;  // outlives the ball's components
+  ball.AddComponent<Counter>().reports = &ballReports;
   auto& floor = Floor();
   auto& floorLog = floor.AddComponent<ContactLog>();
   Step(3);
-  EXPECT_TRUE(ballLog.entries.empty());
+  EXPECT_EQ(ballReports, 0);
   EXPECT_TRUE(floorLog.entries.empty());
 }
 

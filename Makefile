@@ -35,6 +35,9 @@ bench: setup
 	cmake --build --preset release -j $(JOBS)
 	@bash scripts/run-benchmarks.sh build/release/bench
 
+check-content: build
+	./build/debug/app/swingrun check-content content
+
 format:
 	clang-format -i $(SOURCES)
 

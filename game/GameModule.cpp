@@ -1,9 +1,28 @@
 #include "game/GameModule.h"
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/camera/CameraComponents.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiToolkitComponents.h"
+#include "game/combat/CombatComponents.h"
+#include "game/hero/HeroComponents.h"
 
 namespace game {
 
-void Install(engine::Engine& engine) { engine.TargetFrameRate(60); }
+void RegisterComponents(engine::ComponentRegistry& registry) {
+  engine::RegisterRenderComponents(registry);
+  engine::RegisterAnimComponents(registry);
+  engine::RegisterUiToolkitComponents(registry);
+  engine::RegisterCameraComponents(registry);
+  RegisterHeroComponents(registry);
+  RegisterCombatComponents(registry);
+}
+
+void Install(engine::Engine& engine) {
+  engine.TargetFrameRate(60);
+  RegisterComponents(engine.GetSystem<engine::ComponentRegistry>());
+}
 
 }  // namespace game

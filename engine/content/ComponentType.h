@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -122,6 +123,27 @@ class ComponentType {
       }
       const M value = static_cast<M>(mask);
       return [member, value](Component& c, InstantiateContext&) { static_cast<T&>(c).*member = value; };
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A value reached through the component's accessors rather than a member: `get` gives the default
+  // from construction, `set` receives the value read from content. For types whose invariants live in
+  // their setters (clamping, relayout).
+  template <class V>
+  ComponentType& Property(std::string name, std::function<V(const T&)> get, std::function<void(T&, const V&)> set) {
+    using Codec = FieldCodec<V>;
+    FieldInfo f = Base(std::move(name), Codec::kKind, Codec::kList);
+    f.defaultValue = Codec::ToJson(get(*proto_));
+    f.read = [set](const nlohmann::json& j, FieldResolver& r) -> FieldSetter {
+      typename Codec::Parsed parsed{};
+      if (!Codec::Parse(j, parsed, r)) return {};
+      return [set, parsed = std::move(parsed)](Component& c, InstantiateContext& ctx) {
+        V value{};
+        Codec::Apply(parsed, value, ctx);
+        set(static_cast<T&>(c), value);
+      };
     };
     info_.fields.push_back(std::move(f));
     return *this;

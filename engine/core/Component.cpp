@@ -9,6 +9,8 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 
 Engine& Component::engine() const { return gameObject_->engine(); }
 
+const std::vector<std::unique_ptr<Component>>& Component::Siblings() const { return gameObject_->Components(); }
+
 void Component::Enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

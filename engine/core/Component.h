@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -53,8 +55,16 @@ class Component : public Object {
   void Invoke(float seconds, std::function<void()> fn);
   void CancelInvokes();
 
+  // The first live component of type T on the same object.
   template <class T>
-  T* GetComponent() const;
+  T* GetComponent() const {
+    if (!gameObject_) return nullptr;
+    for (auto& c : Siblings()) {
+      if (c->destroying_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -74,6 +84,8 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+
+  const std::vector<std::unique_ptr<Component>>& Siblings() const;
 
   static constexpr std::uint8_t kUpdateHook = 1;
   static constexpr std::uint8_t kFixedUpdateHook = 2;

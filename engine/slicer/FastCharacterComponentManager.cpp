@@ -150,6 +150,7 @@ SliceResult FastCharacterComponentManager::Apply() {
 
   SliceResult result;
   result.cut = true;
+  result.original = root;
   if (positiveRoot.transform().ChildCount() > 0) {
     result.positive = &positiveRoot;
   } else {

@@ -80,8 +80,10 @@ void Sliceable::OnDestroy() {
 void Sliceable::Complete(const SliceResult& result, const SliceCallback& onComplete) {
   if (result.cut) {
     Slicer& slicer = GetSlicer();
-    if (GameObject* positive = result.positive.Get()) slicer.OnPieceMade.Invoke(*positive);
-    if (GameObject* negative = result.negative.Get()) slicer.OnPieceMade.Invoke(*negative);
+    if (GameObject* original = result.original.Get()) {
+      if (GameObject* positive = result.positive.Get()) slicer.OnPieceMade.Invoke(*positive, *original);
+      if (GameObject* negative = result.negative.Get()) slicer.OnPieceMade.Invoke(*negative, *original);
+    }
     Finished(result);
   }
   if (onComplete) onComplete(result);

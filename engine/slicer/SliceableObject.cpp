@@ -45,6 +45,7 @@ class ObjectCut : public SliceJob {
     }
     SliceResult result;
     result.cut = true;
+    result.original = original;
     result.positive = &SlicePieces::Make(*original, split_.positive, original->Name() + "_Positive", body, volume_);
     result.negative = &SlicePieces::Make(*original, split_.negative, original->Name() + "_Negative", body, volume_);
     original->engine().Destroy(*original);

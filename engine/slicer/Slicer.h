@@ -20,13 +20,15 @@ class Engine;
 //   made, callbacks run) before the request returns. In the background, the geometry runs on the
 //   slicer's worker thread from data copied on the main thread; the pieces are made and the callbacks
 //   run on the main thread, in the per-frame step (Update) of the sliced component on a later frame.
-// - OnPieceMade, raised on the main thread for each object a successful cut made, the positive side
-//   first, before the completion callback of that cut. The game hangs its own reactions here (the
-//   pieces of an enemy blink), whoever requested the cut.
+// - OnPieceMade(piece, original), raised on the main thread for each object a successful cut made, the
+//   positive side first, before the completion callback of that cut. `original` is the object that was
+//   cut (a character's root), still whole with its components until the end of the frame, so a handler
+//   can tell what the piece came from. The game hangs its own reactions here (the pieces of an enemy
+//   blink), whoever requested the cut.
 //
 //   auto& slicer = engine.GetSystem<engine::Slicer>();
 //   slicer.Background(true);
-//   slicer.OnPieceMade.Add(this, &EnemyEffects::OnPiece);
+//   slicer.OnPieceMade.Add(this, &EnemyEffects::OnPiece);  // void OnPiece(GameObject&, GameObject&)
 class Slicer : public System {
  public:
   explicit Slicer(Engine& engine);
@@ -37,7 +39,7 @@ class Slicer : public System {
   bool Background() const { return background_; }
   void Background(bool on) { background_ = on; }
 
-  Event<GameObject&> OnPieceMade;
+  Event<GameObject&, GameObject&> OnPieceMade;
 
   // Runs `job` on the worker thread. The job must not touch the scene. Jobs run one at a time, in the
   // order given. After shutdown, jobs are dropped.

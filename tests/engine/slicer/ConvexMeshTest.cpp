@@ -45,7 +45,8 @@ TEST(ConvexMesh, ValidityRejectsBrokenMeshes) {
   EXPECT_FALSE(repeated.IsValid());
 
   ConvexMesh open;
-  for (const Vec3& v : ConvexMesh::Box({1.0f, 1.0f, 1.0f}).Vertices()) open.AddVertex(v);
+  const ConvexMesh box = ConvexMesh::Box({1.0f, 1.0f, 1.0f});
+  for (const Vec3& v : box.Vertices()) open.AddVertex(v);
   open.AddFace({0, 4, 6, 2});
   open.AddFace({1, 3, 7, 5});
   open.AddFace({0, 1, 5, 4});

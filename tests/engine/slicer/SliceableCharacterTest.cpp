@@ -54,8 +54,9 @@ class CharacterTest : public ::testing::Test {
     for (GameObject* part : {&head, &torso, &legLeft}) part->AddComponent<engine::Rigidbody>().IsKinematic(true);
     auto& hinge = torso.AddComponent<engine::HingeJoint>();
     hinge.ConnectedBody(legLeft.GetComponent<engine::Rigidbody>());
-    e.GetSystem<engine::Slicer>().OnPieceMade.Add(
-        [this](GameObject& piece) { trace.push_back("piece " + piece.Name()); });
+    e.GetSystem<engine::Slicer>().OnPieceMade.Add([this](GameObject& piece, GameObject& original) {
+      trace.push_back(original.Name() + " piece " + piece.Name());
+    });
   }
 
   engine::SliceCallback Record() {
@@ -89,7 +90,7 @@ TEST_F(CharacterTest, CutThroughTheTorsoMakesTwoRagdollPieces) {
   ASSERT_TRUE(r.negative);
   EXPECT_EQ(r.positive->Name(), "Enemy_Positive");
   EXPECT_EQ(r.positive->Layer(), 9);
-  EXPECT_EQ(trace, (std::vector<std::string>{"piece Enemy_Positive", "piece Enemy_Negative", "cut"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"Enemy piece Enemy_Positive", "Enemy piece Enemy_Negative", "cut"}));
 
   EXPECT_TRUE(Under(head, r.positive.Get()));
   EXPECT_TRUE(Under(torso, r.negative.Get()));  // its centre is below the cut
@@ -171,8 +172,8 @@ TEST_F(CharacterTest, DerivedCharacterPreparesTheCutAndHearsItFinishBeforeTheCal
   figure.where = {torso.GetComponent<engine::BoxCollider>()};
   figure.trace = &trace;
   figure.Slice(Plane({0, 1, 0}, 1.1f), 1, Record());
-  EXPECT_EQ(trace,
-            (std::vector<std::string>{"prepare", "piece Enemy_Positive", "piece Enemy_Negative", "finished", "cut"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"prepare", "Enemy piece Enemy_Positive", "Enemy piece Enemy_Negative",
+                                             "finished", "cut"}));
   EXPECT_FALSE(holder.IsDestroyed());  // only the character's root goes
   EXPECT_TRUE(root.IsDestroyed());
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "game/combat/EnemyBrain.h"
 #include "game/combat/FinishSpawner.h"
+#include "game/hero/StickBox.h"
 
 namespace hero_test {
 namespace {
@@ -70,6 +71,37 @@ TEST_F(LevelStart, StartPlayRunsTheHeroAndShakesTheRunCamera) {
   const Vec3 before = level->Player()->transform().Position();
   Frame(60);
   ExpectNear(level->Player()->transform().Position() - before, Vec3(6, 0, 0), 1e-3f);
+}
+
+TEST_F(LevelStart, WeaponBoxFollowsItsHolderUntilTheFinishBoxTakesOver) {
+  engine::GameObject* holder = nullptr;
+  Load([&](LevelController&) {
+    holder = &e.CreateObject("BoxHolder");
+    holder->transform().Position(Vec3(0, 0, 10));
+    holder->AddComponent<StickBox>();
+  });
+  auto* box = holder->GetComponent<StickBox>();
+  engine::GameObject* run = box->RunBox();
+  engine::GameObject* finish = box->FinishBox();
+  ASSERT_NE(run, nullptr);
+  ASSERT_NE(finish, nullptr);
+  EXPECT_EQ(run->Scene(), e.Scenes().GetSceneAt(1));
+  EXPECT_EQ(finish->Scene(), e.Scenes().GetSceneAt(1));
+  EXPECT_FALSE(finish->ActiveSelf());
+
+  holder->transform().Position(Vec3(2, 0, 12));
+  holder->transform().EulerAngles(Vec3(0, 45, 0));
+  Frame();
+  ExpectNear(run->transform().Position(), Vec3(2, 0, 12));
+  EXPECT_NEAR(run->transform().EulerAngles().y, 45.0f, 1e-3f);
+
+  level->StartFinish();
+  EXPECT_FALSE(run->ActiveSelf());
+  EXPECT_TRUE(finish->ActiveSelf());
+  ExpectNear(finish->transform().Position(), Vec3(2, 0, 12));
+  holder->transform().Position(Vec3(8, 0, 0));
+  Frame();
+  ExpectNear(finish->transform().Position(), Vec3(2, 0, 12));
 }
 
 class FinishFight : public LevelScene {

@@ -130,6 +130,8 @@ class LevelScene : public ::testing::Test {
                                 auto& levels = main.AddComponent<LevelsController>();
                                 levels.PlayerPrefab = HeroTemplate();
                                 levels.StickPrefab = StickTemplate();
+                                levels.StickBox = std::make_shared<engine::Template>("RunBox");
+                                levels.StickBoxFinish = std::make_shared<engine::Template>("FinishBox");
                                 input = &en.CreateObject("Input").AddComponent<InputSystem>();
                                 return true;
                               }},

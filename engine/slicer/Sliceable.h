@@ -23,8 +23,8 @@ class Slicer;
 // - a non-zero slice id equal to the last accepted request's id is ignored (Slice returns false and no
 //   callback ever runs);
 // - every accepted request completes exactly once on the main thread: at once when the slicer cuts
-//   synchronously, otherwise in this component's Update on a later frame (or with "not cut" when the
-//   component is destroyed first);
+//   synchronously, otherwise in this component's Update on a later frame, so while it is active and
+//   enabled (or with "not cut" when the component is destroyed first);
 // - a plane that misses, an invalid plane (a zero normal) or an object already cut completes with
 //   `cut == false`;
 // - on a cut, the slicer's OnPieceMade runs for the positive then the negative object, then the

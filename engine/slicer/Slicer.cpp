@@ -10,7 +10,7 @@
 
 namespace engine {
 
-Slicer::Slicer(Engine& engine) : engine_(engine) {}
+Slicer::Slicer(Engine& /*engine*/) {}
 
 Slicer::~Slicer() { StopWorker(); }
 

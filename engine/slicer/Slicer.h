@@ -53,7 +53,6 @@ class Slicer : public System {
   void WorkerLoop();
   void StopWorker();
 
-  Engine& engine_;
   bool background_ = false;
 
   std::mutex mutex_;

@@ -4,6 +4,7 @@
 #include "engine/camera/CameraComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiToolkitComponents.h"
 #include "game/combat/CombatComponents.h"
@@ -16,6 +17,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   engine::RegisterAnimComponents(registry);
   engine::RegisterUiToolkitComponents(registry);
   engine::RegisterCameraComponents(registry);
+  engine::RegisterPhysicsComponents(registry);
   RegisterHeroComponents(registry);
   RegisterCombatComponents(registry);
 }

@@ -1,17 +1,21 @@
 #include "game/combat/CombatHud.h"
 
 #include "engine/core/Component.h"
+#include "game/flow/GameC.h"
+#include "game/ui/CoinsForm.h"
+#include "game/ui/LevelUI.h"
+#include "game/ui/MenuUI.h"
 
-// The session controller, the HUD and the coin counter are not in the game yet; until they are, these
-// calls have no one to reach and are skipped, as they are whenever a singleton slot is empty.
 void CombatHud::SubscribeLevelEnd(const engine::Component& owner, std::function<void(bool)> handler) {
-  (void)owner;
-  (void)handler;
+  if (GameC* game = GameC::Instance()) game->OnLevelEnd.AddFor(&owner, std::move(handler));
 }
 
-void CombatHud::AddCombo() {}
+void CombatHud::AddCombo() {
+  MenuUI* menu = MenuUI::Instance();
+  if (!menu) return;
+  if (Vantle::UI::LevelUI* hud = menu->LevelUI()) hud->AddCombo();
+}
 
 void CombatHud::SpawnCoins(const engine::Vec3& position, int height) {
-  (void)position;
-  (void)height;
+  if (CoinsForm* coins = CoinsForm::Instance()) coins->SpawnCoins(position, static_cast<float>(height));
 }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+
+namespace engine {
+class ContentLibrary;
+class Engine;
+}  // namespace engine
+
+namespace app {
+
+struct SessionOptions {
+  std::string content;     // content folder
+  std::string dataFolder;  // where the profile's store lives; empty keeps the store in memory
+  std::string tracePath;   // JSON lines of what an observer could check; empty for none
+  std::uint64_t seed = 1;
+  bool fresh = false;  // start from an empty profile
+  float frame = 1.0f / 60.0f;
+  float levelTimeLimit = 240.0f;  // game seconds a level may take before the run gives up
+  BotSettings bot;
+};
+
+// One level as it ended.
+struct LevelResult {
+  int level = 0;  // as players see it (index + 1)
+  bool won = false;
+  double gameSeconds = 0.0;
+  int kills = 0;
+  int bestCombo = 0;
+  int coins = 0;  // the stored total when the level ended
+};
+
+// The game booted headless from its content, played by the bot: the main scene, the player's store
+// in the data folder, and a record of every level end.
+class BotSession {
+ public:
+  explicit BotSession(SessionOptions options);
+  ~BotSession();
+  BotSession(const BotSession&) = delete;
+  BotSession& operator=(const BotSession&) = delete;
+
+  // Installs the store, loads the content and the main scene. False with `error` set when the game
+  // cannot start.
+  bool Boot(std::string* error);
+
+  // Plays until `levels` more levels have ended; false when a level ran past the time limit.
+  bool PlayLevels(int levels);
+  // Plays `seconds` of game time, whatever happens.
+  void PlaySeconds(float seconds);
+  // One frame: the bot looks and touches, then the engine ticks.
+  void Frame();
+
+  const std::vector<LevelResult>& Results() const { return results_; }
+  // Coins the flying coins brought in, as seen by the trace.
+  int CoinsCollected() const { return coinsCollected_; }
+  int StoredLevel() const;
+  int StoredCoins() const;
+  engine::Engine& Engine() { return *engine_; }
+  const std::vector<std::string>& TraceLines() const { return trace_; }
+
+ private:
+  void Observe();
+  void Trace(const std::string& json);
+  void OnLevelStart(int index);
+  void OnLevelEnd(bool won);
+
+  SessionOptions options_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::shared_ptr<engine::ContentLibrary> library_;
+  std::unique_ptr<Bot> bot_;
+  std::ofstream traceFile_;
+  std::vector<std::string> trace_;
+  std::vector<LevelResult> results_;
+  double levelStartTime_ = 0.0;
+  int kills_ = 0;
+  int lastCombo_ = 0;
+  int lastCoins_ = 0;
+  int coinsCollected_ = 0;
+  std::int64_t lastEventSequence_ = 0;
+  bool endPending_ = false;
+  LevelResult pending_;
+};
+
+}  // namespace app

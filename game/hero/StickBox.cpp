@@ -19,7 +19,10 @@ engine::GameObject* Make(engine::Engine& e, const engine::TemplatePtr& tmpl) {
 }
 }  // namespace
 
-void StickBox::Awake() {
+void StickBox::Awake() { Subscribe(); }
+
+void StickBox::Subscribe() {
+  if (_subscribed) return;
   if (LevelController* level = LevelController::Instance()) {
     level->OnStartFinish.Add(this, &StickBox::SetSecondBox);
     _subscribed = true;
@@ -27,6 +30,9 @@ void StickBox::Awake() {
 }
 
 void StickBox::Start() {
+  // A box made in the same scene build before the level controller finds no controller when
+  // created; by the first frame every object of the scene has been created.
+  Subscribe();
   _stickBox = Make(engine(), hero_flow::StickBoxPrefab());
   _stickBoxFinish = Make(engine(), hero_flow::StickBoxFinishPrefab());
   if (engine::GameObject* finish = _stickBoxFinish.Get()) finish->SetActive(false);

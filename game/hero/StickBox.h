@@ -21,6 +21,8 @@ class StickBox : public engine::Component {
   const char* TypeName() const override { return "StickBox"; }
 
  private:
+  void Subscribe();
+
   engine::Ref<engine::GameObject> _stickBox;
   engine::Ref<engine::GameObject> _stickBoxFinish;
   bool _subscribed = false;

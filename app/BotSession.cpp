@@ -14,6 +14,7 @@
 #include "engine/services/AnalyticsServices.h"
 #include "game/GameModule.h"
 #include "game/flow/GameC.h"
+#include "game/flow/LevelController.h"
 #include "game/save/SLS.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/MenuUI.h"
@@ -67,7 +68,14 @@ bool BotSession::Boot(std::string* error) {
     for (auto& p : library_->Problems()) why += "\n  " + p.ToString();
     return fail(why);
   }
-  if (!engine_->Scenes().LoadScene(0)) return fail("the main scene does not load");
+  if (!engine_->Scenes().LoadScene(0)) {
+    std::string why = "the main scene does not load";
+    for (const auto& line : trace_) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_object() && j.value("log", "") == "error") why += "\n  " + j.value("text", "");
+    }
+    return fail(why);
+  }
   GameC* game = GameC::Instance();
   if (!game) return fail("the main scene has no game session");
   game->OnLevelStart.AddFor(game, [this](int index) { OnLevelStart(index); });
@@ -130,6 +138,16 @@ void BotSession::OnLevelEnd(bool won) {
 }
 
 void BotSession::Observe() {
+  // Each level's controller announces the start of the run and of the finish fight.
+  if (LevelController* level = LevelController::Instance(); level && level != watchedLevel_.Get()) {
+    watchedLevel_ = level;
+    level->OnStartPlay.AddFor(level, [this] {
+      Trace(nlohmann::json{{"event", "run_start"}, {"t", engine_->Time().time}}.dump());
+    });
+    level->OnStartFinish.AddFor(level, [this] {
+      Trace(nlohmann::json{{"event", "finish_start"}, {"t", engine_->Time().time}}.dump());
+    });
+  }
   if (MenuUI* menu = MenuUI::Instance(); menu && menu->LevelUI()) {
     const int combo = menu->LevelUI()->ComboScore();
     if (combo > lastCombo_) kills_ += combo - lastCombo_;

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class ContentLibrary;
 class Engine;
 }  // namespace engine
+class LevelController;
 
 namespace app {
 
@@ -83,8 +85,7 @@ class BotSession {
   int lastCoins_ = 0;
   int coinsCollected_ = 0;
   std::int64_t lastEventSequence_ = 0;
-  bool endPending_ = false;
-  LevelResult pending_;
+  engine::Ref<LevelController> watchedLevel_;
 };
 
 }  // namespace app

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "app/BotSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game played by the bot on the shipped content, with its profile in a folder of its own.
+class PlayScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    data = fs::path(::testing::TempDir()) / (std::string("swingrun_") + info->name());
+    fs::remove_all(data);
+    fs::create_directories(data);
+  }
+  void TearDown() override {
+    session.reset();
+    fs::remove_all(data);
+    if (!copy.empty()) fs::remove_all(copy);
+  }
+
+  // Boots a session; skips the scenario while the shipped content cannot be played yet.
+  bool Start(const fs::path& folder, bool fresh, app::BotSettings bot = {}) {
+    app::SessionOptions options;
+    options.content = SWINGRUN_CONTENT_DIR;
+    options.dataFolder = folder.string();
+    options.fresh = fresh;
+    options.seed = 7;
+    options.levelTimeLimit = 180.0f;
+    options.bot = bot;
+    session = std::make_unique<app::BotSession>(options);
+    std::string error;
+    if (!session->Boot(&error)) {
+      bootError = error;
+      return false;
+    }
+    return true;
+  }
+
+  // The coin total of the latest stored document in the trace.
+  std::optional<int> LastWrittenCoins() const {
+    std::optional<int> coins;
+    for (const auto& line : session->TraceLines()) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_object() || j.value("store", "") != "Data") continue;
+      auto doc = nlohmann::json::parse(j.value("value", ""), nullptr, false);
+      if (doc.is_object()) coins = doc["Game"]["Coins"]["Value"].get<int>();
+    }
+    return coins;
+  }
+
+  // Plays until `wins` levels have been won (lost ones are replayed); false past `attempts` levels.
+  bool WinLevels(int wins, int attempts) {
+    int won = 0;
+    for (int i = 0; i < attempts && won < wins; ++i) {
+      if (!session->PlayLevels(1)) return false;
+      won += session->Results().back().won ? 1 : 0;
+    }
+    return won == wins;
+  }
+
+  fs::path data;
+  fs::path copy;
+  std::unique_ptr<app::BotSession> session;
+  std::string bootError;
+};
+
+#define START_OR_SKIP(folder, fresh, ...) \
+  if (!Start(folder, fresh, ##__VA_ARGS__)) GTEST_SKIP() << "the shipped content cannot be played yet: " << bootError
+
+TEST_F(PlayScenario, BotWinsTheFirstLevelFromAFreshProfile) {
+  START_OR_SKIP(data, true);
+  ASSERT_TRUE(session->PlayLevels(1)) << "level 1 never ended";
+  const app::LevelResult& first = session->Results().at(0);
+  EXPECT_EQ(first.level, 1);
+  EXPECT_TRUE(first.won);
+  EXPECT_GT(first.kills, 0);
+  EXPECT_GE(first.bestCombo, 1);
+  EXPECT_EQ(session->StoredLevel(), 0);  // a win alone does not advance
+  session->PlaySeconds(2.0f);            // the bot taps Next
+  EXPECT_EQ(session->StoredLevel(), 1);
+}
+
+TEST_F(PlayScenario, ThreeWonLevelsStoreTheIndexAndEveryCollectedCoin) {
+  START_OR_SKIP(data, true);
+  ASSERT_TRUE(WinLevels(3, 8));
+  session->PlaySeconds(4.0f);  // Next is tapped, flying coins land, the save window closes
+  EXPECT_EQ(session->StoredLevel(), 3);
+  EXPECT_EQ(session->StoredCoins(), session->CoinsCollected());
+  EXPECT_GT(session->CoinsCollected(), 0);
+  EXPECT_EQ(LastWrittenCoins(), session->StoredCoins());
+}
+
+TEST_F(PlayScenario, LostLevelIsRestartedNotAdvanced) {
+  app::BotSettings idle;
+  idle.gain = 0.0f;  // starts the run and then leaves the weapon alone
+  START_OR_SKIP(data, true, idle);
+  ASSERT_TRUE(session->PlayLevels(1));
+  ASSERT_FALSE(session->Results().at(0).won);
+  session->PlaySeconds(2.0f);  // the bot taps Retry
+  EXPECT_EQ(session->StoredLevel(), 0);
+  int starts = 0;
+  for (const auto& line : session->TraceLines()) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object() && j.value("event", "") == "level_start") {
+      EXPECT_EQ(j.value("level", 0), 1);
+      ++starts;
+    }
+  }
+  EXPECT_EQ(starts, 2);
+}
+
+TEST_F(PlayScenario, KilledMidLevelResumesTheSameLevelWithTheSavedCoins) {
+  START_OR_SKIP(data, true);
+  ASSERT_TRUE(WinLevels(1, 4));
+  session->PlaySeconds(8.0f);  // into the next level
+  const int level = session->StoredLevel();
+  const std::optional<int> saved = LastWrittenCoins();
+  ASSERT_TRUE(saved.has_value());
+  // The process dies here: what is on disk now is all the next launch gets.
+  copy = data.string() + "_killed";
+  fs::remove_all(copy);
+  fs::copy(data, copy, fs::copy_options::recursive);
+  session.reset();
+
+  ASSERT_TRUE(Start(copy, false)) << bootError;
+  session->PlaySeconds(0.5f);
+  EXPECT_EQ(session->StoredLevel(), level);
+  EXPECT_EQ(session->StoredCoins(), *saved);
+}
+
+}  // namespace

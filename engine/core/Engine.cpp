@@ -42,6 +42,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   GameObject& ref = *go;
   ref.scene_ = scenes_->ActiveScene();
   ref.index_ = objects_.size();
+  ref.instanceId_ = nextInstanceId_++;
   objects_.push_back(std::move(go));
   if (parent) ref.transform_.SetParent(parent, false);
   return ref;

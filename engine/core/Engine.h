@@ -191,6 +191,7 @@ class Engine {
   std::vector<TimedDestroy> timedDestroys_;
   std::vector<DelayedCall> delayedCalls_;
   int awakeBatchDepth_ = 0;
+  int nextInstanceId_ = 1;
   bool listsDirty_ = false;
   bool shutDown_ = false;
   Engine* previous_ = nullptr;

@@ -40,6 +40,9 @@ class GameObject : public Object {
   bool IsDestroyed() const { return destroying_; }
 
   engine::Scene Scene() const { return scene_; }
+  // A number that tells this object apart from every other object made by the same engine; it never
+  // changes and is never reused.
+  int InstanceId() const { return instanceId_; }
 
   template <class T, class... A>
   T& AddComponent(A&&... args) {
@@ -123,6 +126,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   size_t index_ = 0;  // slot in the engine's object list
+  int instanceId_ = 0;
   engine::Scene scene_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -16,11 +16,7 @@ void FinishSpawner::Start() {
 
 void FinishSpawner::OnLevelEnd(bool /*isWin*/) { KillAllEnemies(); }
 
-std::string FinishSpawner::RoutineTag() const {
-  // The scene object's address tells live objects apart, which is all a routine tag needs.
-  const auto id = reinterpret_cast<std::uintptr_t>(gameObject());
-  return "EnemySpawning" + std::to_string(id);
-}
+std::string FinishSpawner::RoutineTag() const { return "EnemySpawning" + std::to_string(gameObject()->InstanceId()); }
 
 void FinishSpawner::StartSpawning(int count, engine::GameObject* playerTransform) {
   engine().CombatRoutines().Start(EnemySpawning(count), this, RoutineTag());

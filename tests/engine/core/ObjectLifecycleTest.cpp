@@ -198,3 +198,18 @@ TEST(Determinism, TwoRunsWithOneSeedAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameObject, InstanceIdsAreUniqueAndStable) {
+  Engine e;
+  auto& a = e.CreateObject("a");
+  auto& b = e.CreateObject("b");
+  const int idA = a.InstanceId();
+  EXPECT_NE(idA, b.InstanceId());
+  e.Destroy(a);
+  e.Tick(kFrame);
+  EXPECT_NE(e.CreateObject("c").InstanceId(), idA);  // never reused
+}
+
+}  // namespace

@@ -76,16 +76,20 @@ TEST_F(HudTest, CoinAppearsOverTheEnemyOnTheScreen) {
 TEST_F(HudTest, FlightEndsOnTheCounterWithFullScaleAndOpaqueWhite) {
   coins->StartRoutine(coins->SpawningCoins({0, 0, 0}, 1, 2.0f));
   Run(0.11f);
-  Coin* coin = Coins(*engine).at(0);
-  auto* image = coin->GetComponent<engine::Image>();
+  engine::Ref<Coin> coin = Coins(*engine).at(0);
+  engine::Ref<engine::Image> image = coin->GetComponent<engine::Image>();
   EXPECT_FALSE(coin->Arrived());
-  Run(1.2f);
+  Run(0.6f);  // about 700 pixels at 2000 per second
+  ASSERT_TRUE(coin);
   EXPECT_TRUE(coin->Arrived());
   EXPECT_NEAR(glm::length(coin->transform().LocalPosition() - coinTarget->transform().LocalPosition()), 0.0f, 1e-3f);
-  EXPECT_NEAR(coin->transform().LocalScale().x, 1.0f, 1e-4f);
   EXPECT_NEAR(image->Color().r, 1.0f, 1e-4f);
-  Run(0.35f);
+  Run(0.4f);  // faded, and gone a second after that
+  ASSERT_TRUE(coin);
+  EXPECT_NEAR(coin->transform().LocalScale().x, 1.0f, 1e-4f);
   EXPECT_NEAR(image->Color().a, 0.0f, 1e-4f);
+  Run(1.1f);
+  EXPECT_FALSE(coin);
 }
 
 struct InstantCase {

@@ -165,11 +165,4 @@ BENCHMARK(BM_LoadScene500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  bench::PrintFigures();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::Main(argc, argv); }

@@ -37,11 +37,14 @@ using Clock = std::chrono::steady_clock;
 double g_allocsUpdates = 0;
 double g_allocsRoutines = 0;
 
-void BM_FrameWithUpdates(benchmark::State& state) {
-  engine::Engine e;
-  e.GetLogger().SetConsole(false);
-  for (int i = 0; i < kComponents; ++i) e.CreateObject().AddComponent<Ticker>();
-  e.RunFrames(3, kFrame);  // past Start and first-frame list clean-up
+// Ticks the engine once per benchmark iteration; gives the nanoseconds per item and the heap
+// allocations per frame.
+struct FrameCost {
+  double nsPerItem = 0;
+  double allocsPerFrame = 0;
+};
+FrameCost MeasureFrames(benchmark::State& state, engine::Engine& e, int items) {
+  e.RunFrames(3, kFrame);  // past Start and the first-frame clean-up of the hook lists
   double ns = 0;
   std::uint64_t frames = 0;
   const auto allocsBefore = bench::AllocationCount();
@@ -52,9 +55,18 @@ void BM_FrameWithUpdates(benchmark::State& state) {
     ++frames;
   }
   const auto allocs = bench::AllocationCount() - allocsBefore;
-  bench::Figure("core.frame_ns_per_component", ns / static_cast<double>(frames) / kComponents);
-  g_allocsUpdates = static_cast<double>(allocs) / static_cast<double>(frames);
-  state.SetItemsProcessed(static_cast<int64_t>(frames) * kComponents);
+  state.SetItemsProcessed(static_cast<int64_t>(frames) * items);
+  const double n = static_cast<double>(frames ? frames : 1);
+  return {ns / n / items, static_cast<double>(allocs) / n};
+}
+
+void BM_FrameWithUpdates(benchmark::State& state) {
+  engine::Engine e;
+  e.GetLogger().SetConsole(false);
+  for (int i = 0; i < kComponents; ++i) e.CreateObject().AddComponent<Ticker>();
+  const FrameCost cost = MeasureFrames(state, e, kComponents);
+  bench::Figure("core.frame_ns_per_component", cost.nsPerItem);
+  g_allocsUpdates = cost.allocsPerFrame;
 }
 BENCHMARK(BM_FrameWithUpdates)->Unit(benchmark::kMicrosecond);
 
@@ -64,20 +76,9 @@ void BM_RoutineResumes(benchmark::State& state) {
   auto& host = e.CreateObject().AddComponent<Host>();
   int n = 0;
   for (int i = 0; i < kComponents; ++i) host.StartRoutine(EveryFrame(n));
-  e.RunFrames(3, kFrame);
-  double ns = 0;
-  std::uint64_t frames = 0;
-  const auto allocsBefore = bench::AllocationCount();
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    e.Tick(kFrame);
-    ns += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-    ++frames;
-  }
-  const auto allocs = bench::AllocationCount() - allocsBefore;
-  bench::Figure("core.routine_ns_per_resume", ns / static_cast<double>(frames) / kComponents);
-  g_allocsRoutines = static_cast<double>(allocs) / static_cast<double>(frames);
-  state.SetItemsProcessed(static_cast<int64_t>(frames) * kComponents);
+  const FrameCost cost = MeasureFrames(state, e, kComponents);
+  bench::Figure("core.routine_ns_per_resume", cost.nsPerItem);
+  g_allocsRoutines = cost.allocsPerFrame;
 }
 BENCHMARK(BM_RoutineResumes)->Unit(benchmark::kMicrosecond);
 
@@ -107,11 +108,8 @@ BENCHMARK(BM_EventRaise);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  // One figure covers both frame workloads: the larger of the two.
-  bench::Figure("core.allocs_per_frame", std::max(g_allocsUpdates, g_allocsRoutines));
-  bench::PrintFigures();
-  return 0;
+  return bench::Main(argc, argv, [] {
+    // One figure covers both frame workloads: the larger of the two.
+    bench::Figure("core.allocs_per_frame", std::max(g_allocsUpdates, g_allocsRoutines));
+  });
 }

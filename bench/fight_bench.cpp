@@ -177,14 +177,11 @@ BENCHMARK(BM_FinishFight)->Arg(250)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(b
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  for (const auto& [n, us] : g_usPerFrame) bench::Figure("fight.us_per_frame_n" + std::to_string(n), us);
-  if (g_usPerFrame.count(1000) && g_usPerFrame.count(2000) && g_usPerFrame[1000] > 0) {
-    bench::Figure("fight.growth_ratio_2000_1000", g_usPerFrame[2000] / g_usPerFrame[1000]);
-  }
-  bench::Figure("fight.allocs_per_frame", g_allocsPerFrame);
-  bench::PrintFigures();
-  return 0;
+  return bench::Main(argc, argv, [] {
+    for (const auto& [n, us] : g_usPerFrame) bench::Figure("fight.us_per_frame_n" + std::to_string(n), us);
+    if (g_usPerFrame.count(1000) && g_usPerFrame.count(2000) && g_usPerFrame[1000] > 0) {
+      bench::Figure("fight.growth_ratio_2000_1000", g_usPerFrame[2000] / g_usPerFrame[1000]);
+    }
+    bench::Figure("fight.allocs_per_frame", g_allocsPerFrame);
+  });
 }

@@ -86,10 +86,4 @@ BENCHMARK(BM_WarmPoolSpawn);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  bench::PrintFigures();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::Main(argc, argv); }

@@ -206,18 +206,15 @@ BENCHMARK(BM_Chase)->Arg(250)->Arg(1000)->Arg(2000)->Iterations(kMeasuredSteps)-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  for (const auto& [n, us] : g_wrapperUs) bench::Figure("physics.chase_us_per_step_n" + std::to_string(n), us);
-  for (const auto& [n, us] : g_rawUs) bench::Figure("physics.raw_us_per_step_n" + std::to_string(n), us);
-  if (g_wrapperUs.count(1000) && g_rawUs.count(1000) && g_rawUs[1000] > 0) {
-    bench::Figure("physics.wrapper_vs_raw_ratio_n1000", g_wrapperUs[1000] / g_rawUs[1000]);
-  }
-  if (g_wrapperUs.count(1000) && g_wrapperUs.count(2000) && g_wrapperUs[1000] > 0) {
-    bench::Figure("physics.growth_ratio_2000_1000", g_wrapperUs[2000] / g_wrapperUs[1000]);
-  }
-  bench::Figure("physics.allocs_per_step", g_allocsPerStep);
-  bench::PrintFigures();
-  return 0;
+  return bench::Main(argc, argv, [] {
+    for (const auto& [n, us] : g_wrapperUs) bench::Figure("physics.chase_us_per_step_n" + std::to_string(n), us);
+    for (const auto& [n, us] : g_rawUs) bench::Figure("physics.raw_us_per_step_n" + std::to_string(n), us);
+    if (g_wrapperUs.count(1000) && g_rawUs.count(1000) && g_rawUs[1000] > 0) {
+      bench::Figure("physics.wrapper_vs_raw_ratio_n1000", g_wrapperUs[1000] / g_rawUs[1000]);
+    }
+    if (g_wrapperUs.count(1000) && g_wrapperUs.count(2000) && g_wrapperUs[1000] > 0) {
+      bench::Figure("physics.growth_ratio_2000_1000", g_wrapperUs[2000] / g_wrapperUs[1000]);
+    }
+    bench::Figure("physics.allocs_per_step", g_allocsPerStep);
+  });
 }

@@ -119,10 +119,7 @@ BENCHMARK(BM_FrameRequestingBackgroundCut)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (g_frameRatio > 0) bench::Figure("slice.background_frame_ratio", g_frameRatio);
-  bench::PrintFigures();
-  return 0;
+  return bench::Main(argc, argv, [] {
+    if (g_frameRatio > 0) bench::Figure("slice.background_frame_ratio", g_frameRatio);
+  });
 }

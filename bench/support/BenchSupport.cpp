@@ -1,5 +1,7 @@
 #include "support/BenchSupport.h"
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +58,16 @@ void Figure(const std::string& name, double value) {
 void PrintFigures() {
   for (auto& [name, value] : Figures()) std::printf("%s %g\n", name.c_str(), value);
   std::fflush(stdout);
+}
+
+int Main(int argc, char** argv, const std::function<void()>& summarise) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (summarise) summarise();
+  PrintFigures();
+  return 0;
 }
 
 }  // namespace bench

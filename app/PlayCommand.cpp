@@ -17,8 +17,18 @@
 
 namespace app {
 
+int RunBotPlay(const std::vector<std::string>& args);
+
 int RunHeadless(const std::vector<std::string>& args) {
   Options opts(args);
+  // `play --bot` hands the game to the bot, which plays it through pointer input.
+  if (opts.Has("--bot")) {
+    std::vector<std::string> rest;
+    for (auto& a : args) {
+      if (a != "--bot") rest.push_back(a);
+    }
+    return RunBotPlay(rest);
+  }
   const float seconds = opts.Float("--seconds", 3.0f);
   const int seed = opts.Int("--seed", 1);
   const std::string content = opts.String("--content", SWINGRUN_CONTENT_DIR);
@@ -54,7 +64,8 @@ int RunHeadless(const std::vector<std::string>& args) {
 
 namespace {
 AppCommand::Registrar reg(
-    {"play", "play [--seconds S] [--seed N] [--content DIR] [--data DIR] [--profile NAME]   run the game headless",
+    {"play",
+     "play [--bot] [--seconds S] [--seed N] [--content DIR] [--data DIR] [--profile NAME]   run the game headless",
      RunHeadless});
 }
 

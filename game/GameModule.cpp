@@ -9,6 +9,7 @@
 #include "engine/ui/UiToolkitComponents.h"
 #include "game/combat/CombatComponents.h"
 #include "game/hero/HeroComponents.h"
+#include "game/ui/UiComponents.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   engine::RegisterPhysicsComponents(registry);
   RegisterHeroComponents(registry);
   RegisterCombatComponents(registry);
+  RegisterUiComponents(registry);
 }
 
 void Install(engine::Engine& engine) {

@@ -25,6 +25,8 @@ class LocalServer {
     server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.status = 301; });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop asked for before the server runs would be missed and the join would hang.
+    for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LocalServer() {
     server_.stop();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,29 @@ TEST_F(SlicingTest, TheCutPlaneRunsThroughThePointAcrossMovementAndBlade) {
   const engine::Plane& plane = recorder.planes[0];
   EXPECT_NEAR(plane.Normal().y, -1.0f, 1e-5f);
   EXPECT_NEAR(plane.Distance(), -0.2f, 1e-5f);
+}
+
+TEST_F(SlicingTest, ATriggerContactCutsThroughTheNearestPointsOfBothBounds) {
+  SliceSword& sword = Sword(0.1f, engine::kForward);
+  auto& blade = sword.gameObject()->AddComponent<engine::BoxCollider>();
+  blade.IsTrigger(true);
+  blade.Size(Vec3(0.2f, 2.0f, 0.2f));
+  blade.Center(Vec3(0.0f, 1.0f, 0.0f));
+  sword.collider = &blade;
+  Swing(sword, Vec3(-1, -1, 0), Vec3(0, 0, 0));  // moving along (1, 1, 0), blade +z
+  auto& entering = e.CreateObject("Dummy");
+  entering.transform().Position(Vec3(1.0f, 3.0f, 0.0f));
+  auto& box = entering.AddComponent<engine::BoxCollider>();
+  auto& recorder = entering.AddComponent<PlaneRecorder>();
+
+  sword.OnTriggerEnter(box);
+  ASSERT_EQ(recorder.planes.size(), 1u);
+  const engine::Plane& plane = recorder.planes[0];
+  // The blade's bounds nearest the dummy's position: (0.1, 2, 0); the dummy's bounds nearest that:
+  // (0.5, 2.5, 0).
+  EXPECT_NEAR(plane.SignedDistance(Vec3(0.5f, 2.5f, 0.0f)), 0.0f, 1e-5f);
+  EXPECT_NEAR(plane.Normal().x, 1.0f / std::sqrt(2.0f), 1e-5f);
+  EXPECT_NEAR(plane.Normal().y, -1.0f / std::sqrt(2.0f), 1e-5f);
 }
 
 TEST_F(SlicingTest, OneContactWithBothKindsRequestsTwoCutsWithDifferentIds) {

@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
 
 void Extensions::SetActive(engine::GameObject& gameObject) { gameObject.SetActive(true); }
 void Extensions::SetInactive(engine::GameObject& gameObject) { gameObject.SetActive(false); }
@@ -165,3 +169,106 @@ glm::ivec2 Extensions::CeilToInt(engine::Vec2 v) { return Each(v, Ceil); }
 glm::ivec3 Extensions::CeilToInt(engine::Vec3 v) { return Each(v, Ceil); }
 glm::ivec2 Extensions::RoundToInt(engine::Vec2 v) { return Each(v, Round); }
 glm::ivec3 Extensions::RoundToInt(engine::Vec3 v) { return Each(v, Round); }
+
+engine::Texture Extensions::CreateReadableTexture(const engine::Sprite& sprite) {
+  const engine::PixelRect& r = sprite.Rect();
+  engine::Texture out(sprite.GetTexture() ? r.width : 0, sprite.GetTexture() ? r.height : 0);
+  for (int y = 0; y < out.Height(); ++y) {
+    for (int x = 0; x < out.Width(); ++x) out.SetPixel(x, y, sprite.GetPixel(x, y));
+  }
+  return out;
+}
+
+engine::Texture Extensions::MyResize(const engine::Texture& texture, int newWidth, int newHeight) {
+  engine::Texture out(newWidth, newHeight, texture.Format());
+  if (texture.Empty()) return out;
+  const float sx = static_cast<float>(texture.Width()) / static_cast<float>(std::max(out.Width(), 1));
+  const float sy = static_cast<float>(texture.Height()) / static_cast<float>(std::max(out.Height(), 1));
+  for (int y = 0; y < out.Height(); ++y) {
+    for (int x = 0; x < out.Width(); ++x) {
+      // Pixel centres map onto pixel centres; reads past the edge take the edge pixel.
+      const float u = (static_cast<float>(x) + 0.5f) * sx - 0.5f;
+      const float v = (static_cast<float>(y) + 0.5f) * sy - 0.5f;
+      const int x0 = static_cast<int>(std::floor(u));
+      const int y0 = static_cast<int>(std::floor(v));
+      const float fx = u - static_cast<float>(x0);
+      const float fy = v - static_cast<float>(y0);
+      const engine::Color bottom = engine::Color::Lerp(texture.GetPixel(x0, y0), texture.GetPixel(x0 + 1, y0), fx);
+      const engine::Color top = engine::Color::Lerp(texture.GetPixel(x0, y0 + 1), texture.GetPixel(x0 + 1, y0 + 1), fx);
+      out.SetPixel(x, y, engine::Color::Lerp(bottom, top, fy));
+    }
+  }
+  return out;
+}
+
+engine::RectTransform* Extensions::GetRectTransform(const engine::Component& component) {
+  return component.GetComponent<engine::RectTransform>();
+}
+
+namespace {
+
+// The insets of a rectangle from its anchors: lower-left and upper-right corner offsets.
+void Offsets(const engine::RectTransform& rect, engine::Vec2& offsetMin, engine::Vec2& offsetMax) {
+  const engine::Vec2 position = rect.AnchoredPosition();
+  offsetMin = position - rect.SizeDelta() * rect.Pivot();
+  offsetMax = position + rect.SizeDelta() * (engine::Vec2(1.0f) - rect.Pivot());
+}
+
+engine::RectTransform& SetOffsets(engine::RectTransform& rect, engine::Vec2 offsetMin, engine::Vec2 offsetMax) {
+  const engine::Vec2 size = offsetMax - offsetMin;
+  rect.SizeDelta(size);
+  rect.AnchoredPosition(offsetMin + size * rect.Pivot());
+  return rect;
+}
+
+}  // namespace
+
+engine::RectTransform& Extensions::SetLeft(engine::RectTransform& rect, float value) {
+  engine::Vec2 lo, hi;
+  Offsets(rect, lo, hi);
+  return SetOffsets(rect, {value, lo.y}, hi);
+}
+
+engine::RectTransform& Extensions::SetRight(engine::RectTransform& rect, float value) {
+  engine::Vec2 lo, hi;
+  Offsets(rect, lo, hi);
+  return SetOffsets(rect, lo, {-value, hi.y});
+}
+
+engine::RectTransform& Extensions::SetTop(engine::RectTransform& rect, float value) {
+  engine::Vec2 lo, hi;
+  Offsets(rect, lo, hi);
+  return SetOffsets(rect, lo, {hi.x, -value});
+}
+
+engine::RectTransform& Extensions::SetBottom(engine::RectTransform& rect, float value) {
+  engine::Vec2 lo, hi;
+  Offsets(rect, lo, hi);
+  return SetOffsets(rect, {lo.x, value}, hi);
+}
+
+std::vector<Extensions::Segment> Extensions::DrawLine(engine::Vec3 from, engine::Vec3 to, float width) {
+  if (!(width > 0.0f)) return {};
+  const float count = std::ceil(std::min(width, 1024.0f));
+  if (count <= 1.0f) return {{from, to}};
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) {
+    engine::Log::Error("Camera.current is null");
+    return {};
+  }
+  // Spread the copies across the line's screen-space normal, `width` pixels in all.
+  const engine::Vec3 a = camera->WorldToScreenPoint(from);
+  const engine::Vec3 b = camera->WorldToScreenPoint(to);
+  engine::Vec2 normal(b.y - a.y, a.x - b.x);
+  const float length = glm::length(normal);
+  normal = length > 0.0f ? normal / length : engine::Vec2(0.0f, 1.0f);
+  std::vector<Segment> out;
+  const int n = static_cast<int>(count);
+  out.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const float offset = (static_cast<float>(i) / static_cast<float>(n - 1) - 0.5f) * width;
+    const engine::Vec3 shift(normal * offset, 0.0f);
+    out.push_back({camera->ScreenToWorldPoint(a + shift), camera->ScreenToWorldPoint(b + shift)});
+  }
+  return out;
+}

@@ -16,6 +16,9 @@
 namespace engine {
 class Component;
 class GameObject;
+class RectTransform;
+class Sprite;
+class Texture;
 class Transform;
 }  // namespace engine
 
@@ -92,6 +95,28 @@ class Extensions {
   static int RandomRangeWithout(int min, int max, int exclusion);
   static void DestroyAllChild(engine::Transform& node);
   static int GetParentsCount(const engine::Transform& node);
+
+  // A new texture holding the sprite's rectangle of pixels (empty without a texture).
+  static engine::Texture CreateReadableTexture(const engine::Sprite& sprite);
+  // A copy of the texture scaled to the new size, sampled bilinearly.
+  static engine::Texture MyResize(const engine::Texture& texture, int newWidth, int newHeight);
+  // The UI rectangle of the component's object, or nullptr.
+  static engine::RectTransform* GetRectTransform(const engine::Component& component);
+  // One edge inset of a UI rectangle: left and bottom measured inward from the parent's lower-left,
+  // right and top from its upper-right.
+  static engine::RectTransform& SetLeft(engine::RectTransform& rect, float value);
+  static engine::RectTransform& SetRight(engine::RectTransform& rect, float value);
+  static engine::RectTransform& SetTop(engine::RectTransform& rect, float value);
+  static engine::RectTransform& SetBottom(engine::RectTransform& rect, float value);
+
+  struct Segment {
+    engine::Vec3 from;
+    engine::Vec3 to;
+  };
+  // The debug line as ceil(width) parallel segments spread across `width` screen pixels; none for a
+  // width of 0 or less. More than one segment needs the main camera; without one it logs the error
+  // "Camera.current is null" and draws nothing. Headless, the segments are answered, not drawn.
+  static std::vector<Segment> DrawLine(engine::Vec3 from, engine::Vec3 to, float width = 0);
 
   static engine::Vec2 Abs(engine::Vec2 v) { return glm::abs(v); }
   static engine::Vec3 Abs(engine::Vec3 v) { return glm::abs(v); }

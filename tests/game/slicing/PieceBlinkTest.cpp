@@ -73,6 +73,9 @@ TEST_F(PieceBlinkTest, ACutPartOfAnEnemyMakesItBlinkBeforeTheCutIsReported) {
   sliceable.Slice(engine::Plane::Through(engine::kRight, shield.transform().Position()), 0,
                   [&](const engine::SliceResult& r) { flashingWhenReported = r.cut && Flashing(look); });
   EXPECT_TRUE(flashingWhenReported);
+  // The engine frees a child destroyed in the same frame as its parent twice (reported to its owner):
+  // let the cut part go before the engine shuts down and destroys the enemy.
+  Frame();
 }
 
 }  // namespace

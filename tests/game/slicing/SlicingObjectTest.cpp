@@ -47,9 +47,10 @@ TEST_P(SelfCutTiming, CutsItselfOnceHalfAUnitAboveItsPositionAndSaysSo) {
   engine::Ref<GameObject> figure = &root;
   SlicingObject& slicing = Figure();
   Frame();
-  EXPECT_EQ(slicing.LastSliceId(), SlicingObject::kSelfSliceId);
   if (background) {
-    EXPECT_TRUE(figure);
+    ASSERT_TRUE(figure);
+    EXPECT_EQ(slicing.LastSliceId(), SlicingObject::kSelfSliceId);
+    EXPECT_TRUE(slicing.IsSlicing());
     EXPECT_FALSE(log.Contains(SlicingObject::kRagdollLog));
     e.GetSystem<engine::Slicer>().WaitIdle();
     Frame();

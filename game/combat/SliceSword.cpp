@@ -78,12 +78,9 @@ void SliceSword::DoEffect(engine::Collider& other, const engine::Vec3& point) {
   const engine::Vec3 normal = glm::cross(MoveDirection(), blade);
 
   // The completion must not reach back into the sword: a background cut may finish after it is gone.
-  const engine::SliceCallback onSlice = [](const engine::SliceResult& result) {
-    Taptic::Light();
-    MakeDebris(result);
-  };
-  // Read each component again before its request: a synchronous first cut may already have run
-  // callbacks that destroyed the other.
+  const engine::SliceCallback onSlice = [](const engine::SliceResult& result) { Completed(result); };
+  // A synchronous first cut runs its callbacks before the second request: both go through weak
+  // references.
   if (engine::SliceableObject* s = object.Get())
     s->Slice(engine::Plane::Through(normal, point), NextSliceId(), onSlice);
   if (engine::SliceableCharacterBase* s = character.Get()) {
@@ -91,7 +88,9 @@ void SliceSword::DoEffect(engine::Collider& other, const engine::Vec3& point) {
   }
 }
 
-void SliceSword::OnSlice(const engine::SliceResult& result) {
+void SliceSword::OnSlice(const engine::SliceResult& result) { Completed(result); }
+
+void SliceSword::Completed(const engine::SliceResult& result) {
   Taptic::Light();
   MakeDebris(result);
 }

@@ -56,7 +56,8 @@ class SliceSword : public engine::Component {
 
  private:
   // What OnSlice does, kept free of the sword so that a cut finishing after the sword is gone still
-  // turns its pieces into debris.
+  // taps and turns its pieces into debris.
+  static void Completed(const engine::SliceResult& result);
   static void MakeDebris(const engine::SliceResult& result);
   static void MakeDebris(engine::GameObject& piece);
   int NextSliceId() const;

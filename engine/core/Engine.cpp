@@ -380,16 +380,19 @@ void Engine::ProcessDestroys() {
     }
 
     // Whole subtrees go; anything a destroy hook attached to them meanwhile goes with them.
+    // An object listed on its own and again as a child of a listed parent is freed once.
     std::vector<GameObject*> doomed;
     for (auto& r : objects) {
       GameObject* go = r.Get();
-      if (!go || std::find(doomed.begin(), doomed.end(), go) != doomed.end()) continue;
+      if (!go) continue;
       const size_t first = doomed.size();
       doomed.push_back(go);
       for (size_t i = first; i < doomed.size(); ++i) {
         for (Transform* child : doomed[i]->transform_.children_) doomed.push_back(&child->gameObject());
       }
     }
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
     for (GameObject* g : doomed) {
       if (!g->destroying_) MarkDestroying(*g);
       for (size_t i = 0; i < g->components_.size(); ++i) Teardown(*g->components_[i]);

@@ -213,3 +213,29 @@ TEST(GameObject, InstanceIdsAreUniqueAndStable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Destroy, ChildAndParentInTheSameFrameInEitherOrder) {
+  for (bool childFirst : {true, false}) {
+    Trace t;
+    Engine e;
+    auto& parent = e.CreateObject("p");
+    auto& child = e.CreateObject("c", &parent.transform());
+    e.CreateObject("g", &child.transform()).AddComponent<HookRecorder>(t, "g");
+    e.Tick(kFrame);
+    t.lines.clear();
+    if (childFirst) {
+      e.Destroy(child);
+      e.Destroy(parent);
+    } else {
+      e.Destroy(parent);
+      e.Destroy(child);
+    }
+    e.Tick(kFrame);
+    EXPECT_EQ(e.ObjectCount(), 0u);
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"g.OnDisable", "g.OnDestroy"}));
+  }
+}
+
+}  // namespace

@@ -8,6 +8,9 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiToolkitComponents.h"
 #include "game/combat/CombatComponents.h"
+#include "game/combat/PieceBlink.h"
+#include "game/combat/SlicingComponents.h"
+#include "game/flow/FlowComponents.h"
 #include "game/hero/HeroComponents.h"
 #include "game/ui/UiComponents.h"
 
@@ -21,12 +24,16 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   engine::RegisterPhysicsComponents(registry);
   RegisterHeroComponents(registry);
   RegisterCombatComponents(registry);
+  RegisterSlicingComponents(registry);
+  RegisterFlowComponents(registry);
   RegisterUiComponents(registry);
 }
 
 void Install(engine::Engine& engine) {
   engine.TargetFrameRate(60);
   RegisterComponents(engine.GetSystem<engine::ComponentRegistry>());
+  // Pieces cut from an enemy blink like the enemy does when it dies.
+  PieceBlink::Install(engine);
 }
 
 }  // namespace game

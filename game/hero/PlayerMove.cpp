@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
+#include "game/combat/EnemyBrain.h"
 #include "game/flow/LevelController.h"
 #include "game/hero/HeroFlow.h"
 
@@ -60,7 +61,13 @@ void PlayerMove::ForwardMove() {
 }
 
 void PlayerMove::OnCollisionEnter(const engine::Collision& collision) {
-  if (OnLayer(_enemyMask, collision.gameObject.Get())) Death();
+  engine::GameObject* other = collision.gameObject.Get();
+  if (!OnLayer(_enemyMask, other)) return;
+  // A ragdoll keeps its parts on the enemy layer (weapon hits on it still count); running into the
+  // body of an enemy that is already dead must not kill the hero.
+  const EnemyBrain* brain = other->GetComponentInParent<EnemyBrain>();
+  if (brain && brain->IsDead()) return;
+  Death();
 }
 
 void PlayerMove::OnTriggerEnter(engine::Collider& other) {

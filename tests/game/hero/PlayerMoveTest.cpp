@@ -4,7 +4,10 @@
 #include <string>
 
 #include "HeroScene.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/EnemyBrain.h"
 #include "game/hero/RotatePlace.h"
 
 namespace hero_test {
@@ -152,6 +155,36 @@ TEST_F(HeroRun, FinishStopsTheHeroAndStartsTheFinishFightOnce) {
   Frame(30);
   ExpectNear(hero->transform().Position(), stopped);
 }
+
+// A ragdoll keeps its body on the enemy layer; only a living enemy's body ends the run.
+class RagdollContact : public HeroScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RagdollContact, OnlyALivingEnemyStopsTheRun) {
+  const bool dead = GetParam();
+  auto& enemy = e.CreateObject("Enemy");
+  enemy.Layer(kEnemy);
+  enemy.transform().Position(Vec3(3, 0, 2));
+  auto& brain = enemy.AddComponent<EnemyBrain>();
+  brain.enemyAnimator = &enemy.AddComponent<engine::Animator>();
+  brain._collider = &enemy.AddComponent<engine::CapsuleCollider>();
+  brain._hitForce = 0.0f;  // the body stays where it lies
+  auto& chest = Volume("Chest", kEnemy, Vec3(0, 0, 2), false, Vec3(1.0f));
+  chest.transform().SetParent(&enemy.transform());
+  brain._chestRigidbody = chest.GetComponent<engine::Rigidbody>();
+  Frame();
+  if (dead) brain.Death(Vec3(1, 0, 0));
+  level->StartPlay();
+  Frame(60);
+  const float z = hero->transform().Position().z;
+  if (dead) {
+    EXPECT_NEAR(z, 6.0f, 1e-3f);
+  } else {
+    EXPECT_LT(z, 2.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnemyState, RagdollContact, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Dead") : std::string("Alive"); });
 
 }  // namespace
 }  // namespace hero_test

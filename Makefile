@@ -13,8 +13,10 @@ build: setup
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
+# The game, headless: the bot plays three levels through pointer input, continuing the stored progress
+# of the profile in build/run-data.
 run: build
-	./build/debug/app/swingrun
+	./build/debug/app/swingrun play --bot --levels 3 --data build/run-data
 
 test: setup format-check test-debug test-asan
 	@echo "all test suites passed"

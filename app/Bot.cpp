@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
@@ -55,8 +55,12 @@ engine::Button* Bot::VisibleResultButton() const {
 bool Bot::LevelReady() const {
   LevelController* level = LevelController::Instance();
   if (!level || !level->Stick() || !level->Player()) return false;
-  if (MenuUI* menu = MenuUI::Instance(); menu && menu->blackImage) {
-    if (menu->blackImage->Color().a > 0.1f) return false;
+  if (MenuUI* menu = MenuUI::Instance()) {
+    if (menu->blackImage && menu->blackImage->Color().a > 0.1f) return false;
+    // A result screen still fading out lies over the play area and would take the press.
+    for (CanvasGroupUI* panel :
+         {static_cast<CanvasGroupUI*>(menu->winUI.Get()), static_cast<CanvasGroupUI*>(menu->loseUI.Get())})
+      if (panel && panel->gameObject()->ActiveInHierarchy()) return false;
   }
   return true;
 }
@@ -70,6 +74,11 @@ void Bot::Step(float dt) {
       Release();  // lifts the finger over the button: the tap
       tapPending_ = false;
       ++buttonTaps_;
+      // After a loss the next try starts a little later, so the weapon's swing meets the enemies
+      // differently; a win starts the next level at once.
+      MenuUI* menu = MenuUI::Instance();
+      const bool lost = menu && menu->loseUI && button == menu->loseUI->button.Get();
+      retries_ = lost ? retries_ + 1 : 0;
       resultSeen_ = 0.0f;
     } else if (resultSeen_ >= settings_.resultDelay) {
       Press(Centre(*button));
@@ -84,8 +93,10 @@ void Bot::Step(float dt) {
   }
   if (!LevelReady()) {
     if (finger_ == Finger::Down) Release();
+    readyFrames_ = 0;
     return;
   }
+  if (readyFrames_++ < (retries_ % 6) * 11) return;
   Steer();
 }
 
@@ -98,42 +109,76 @@ void Bot::Steer() {
     return;
   }
   LevelController* level = LevelController::Instance();
-  engine::Camera* camera = engine::Camera::Main(*engine_);
-  if (!level->IsGameGoes || !camera) {
-    // The first drag: past the drag threshold in one step.
-    Move(pointer_ + engine::Vec2(0.0f, 16.0f));
+  if (!level->IsGameGoes) {
+    // The first drag: past the drag threshold in one step, to and fro. A press that the run does not
+    // hear within half a second is lifted and made again.
+    if (++startFrames_ > 30) {
+      startFrames_ = 0;
+      Release();
+      return;
+    }
+    Move(pointer_ + engine::Vec2(0.0f, (startFrames_ % 2) ? 16.0f : -16.0f));
     return;
   }
-  const engine::Vec3 weapon = level->Stick()->transform().Position();
-  const engine::Vec3 hero = level->Player()->transform().Position();
-  // The nearest living enemy in front of the camera.
-  engine::Vec3 target = hero + level->Player()->transform().Forward() * 5.0f;
+  startFrames_ = 0;
+  if (level->Weapon() == Weapons::Thor_Hammer) {
+    // The hammer whirls round the hero on its own motor; the finger only nudges it along its way.
+    float sideways = 0.0f;
+    if (auto* body = level->Stick()->GetComponent<engine::Rigidbody>())
+      sideways = glm::dot(body->Velocity(), level->Stick()->transform().Right());
+    Drag(std::clamp(sideways * settings_.spinNudge, -settings_.maxStep, settings_.maxStep), home, screen);
+    return;
+  }
+  engine::GameObject* stick = level->Stick();
+  const engine::Transform& heroNode = level->Player()->transform();
+  const engine::Vec3 hero = heroNode.Position();
+  const engine::Vec3 forward = heroNode.Forward();
+  const engine::Vec3 right = heroNode.Right();
+  // The weapon swings on a hinge around the hero, so what the finger sets is its angle: to the right of
+  // the hero's line is positive.
+  const engine::Vec3 weapon = stick->transform().Position() - hero;
+  const float angle = std::atan2(glm::dot(weapon, right), glm::dot(weapon, forward));
+  const float radius = std::max(glm::length(engine::Vec2(weapon.x, weapon.z)), 1.0f);
+  // During the run walls stand beside the track, so the weapon stays within the track's width; in the
+  // finish fight the arena is open.
+  const float limit =
+      level->IsFinishFight() ? glm::radians(settings_.finishArc) : std::asin(std::min(settings_.reach / radius, 1.0f));
+  // The threat: the living enemy nearest to the hero within the weapon's arc.
+  float wanted = 0.0f;
   float nearest = std::numeric_limits<float>::max();
   for (EnemyBrain* enemy : engine_->FindObjectsOfType<EnemyBrain>()) {
     if (enemy->IsDead() || !enemy->IsAlive()) continue;
-    const engine::Vec3 at = enemy->transform().Position();
-    if (camera->WorldToScreenPoint(at).z <= 0.0f) continue;
-    const float d = glm::length(at - hero);
+    const engine::Vec3 to = enemy->transform().Position() - hero;
+    const float ahead = glm::dot(to, forward);
+    if (ahead < 0.5f) continue;
+    const float d = glm::length(to);
     if (d < nearest) {
       nearest = d;
-      target = at;
+      wanted = std::atan2(glm::dot(to, right), ahead);
     }
   }
-  const engine::Vec3 w = camera->WorldToScreenPoint(weapon);
-  const engine::Vec3 t = camera->WorldToScreenPoint(target);
-  if (w.z <= 0.0f || t.z <= 0.0f) return;
-  engine::Vec2 step = (engine::Vec2(t) - engine::Vec2(w)) * settings_.gain;
-  const float length = glm::length(step);
-  if (!std::isfinite(length)) return;
-  if (length > settings_.maxStep) step *= settings_.maxStep / length;
-  if (length < 1.0f) step = engine::Vec2(std::sin(frame_ * 0.3f) * 2.0f, 0.0f);  // a hand never rests still
-  const engine::Vec2 next = pointer_ + step;
+  wanted = std::clamp(wanted, -limit, limit);
+  // The finger pushes the weapon in its own axes (finger right is its right): a spring towards the wanted
+  // angle, damped by the weapon's own sideways speed.
+  float sideways = 0.0f;
+  if (auto* body = stick->GetComponent<engine::Rigidbody>())
+    sideways = glm::dot(body->Velocity(), stick->transform().Right());
+  const float push = (wanted - angle) * radius * settings_.gain - sideways * settings_.damping;
+  Drag(std::clamp(push, -settings_.maxStep, settings_.maxStep), home, screen);
+}
+
+// Moves the finger sideways by `dx` pixels; before it would leave the screen it lifts and carries on
+// from `home` in the same frame.
+void Bot::Drag(float dx, const engine::Vec2& home, const engine::Vec2& screen) {
+  if (!std::isfinite(dx)) return;
+  engine::Vec2 step(dx, 0.0f);
+  if (std::abs(dx) < 1.0f) step.y = std::sin(frame_ * 0.3f) * 2.0f;  // a hand never rests still
   const float m = settings_.margin;
-  if (next.x < m || next.y < m || next.x > screen.x - m || next.y > screen.y - m) {
-    Release();  // lift, and press again near the middle next frame
-    return;
+  if (pointer_.x + step.x < m || pointer_.x + step.x > screen.x - m) {
+    Release();
+    Press(home);
   }
-  Move(next);
+  Move(pointer_ + step);
 }
 
 void Bot::Press(const engine::Vec2& at) {

@@ -12,16 +12,22 @@ namespace app {
 // How the bot plays.
 struct BotSettings {
   float resultDelay = 0.6f;  // seconds a result screen is looked at before its button is pressed
-  float gain = 0.2f;         // fraction of the on-screen gap between weapon and enemy closed per frame
+  float gain = 20.0f;        // pixels of finger movement per metre of arc between weapon and target
+  float damping = 3.0f;      // pixels taken off per metre per second of the weapon's sideways speed
   float maxStep = 45.0f;     // the largest finger movement in one frame, pixels
+  float reach = 1.8f;        // during the run, how far to either side of the hero's line the weapon goes, metres
+  float finishArc = 70.0f;   // in the finish fight, how far to either side the weapon swings, degrees
+  float spinNudge = 1.0f;    // pixels per metre per second of the hammer's own sideways speed
   float margin = 60.0f;      // the finger lifts and presses again before it leaves the screen
 };
 
 // A player that only looks at the screen and touches it. Each frame, before the engine's tick, Step
-// reads what a player would see (the result screens, the weapon and the enemies through the main
-// camera) and sends pointer presses, moves and releases to the UI event system:
+// reads what a player would see (the result screens, the cover, the hero, his weapon and the
+// enemies) and sends pointer presses, moves and releases to the UI event system:
 //   - when a level is ready it presses and drags to start the run;
-//   - while the run goes it drags the weapon towards the nearest living enemy on the screen;
+//   - while the run goes it swings the weapon towards the living enemy nearest to the hero, keeping it
+//     over the track during the run; the hammer, which whirls on its own, it only nudges along;
+//   - after a loss it waits a little longer before the next run, so a retry does not repeat the last;
 //   - a moment after a result screen appears it taps its button.
 class Bot {
  public:
@@ -41,6 +47,7 @@ class Bot {
   void Press(const engine::Vec2& at);
   void Move(const engine::Vec2& to);
   void Release();
+  void Drag(float dx, const engine::Vec2& home, const engine::Vec2& screen);
 
   engine::Engine* engine_;
   BotSettings settings_;
@@ -50,6 +57,9 @@ class Bot {
   bool tapPending_ = false;
   int buttonTaps_ = 0;
   int frame_ = 0;
+  int startFrames_ = 0;
+  int readyFrames_ = 0;  // frames the level has been ready
+  int retries_ = 0;      // losses in a row  // frames the finger has dragged without the run starting
 };
 
 }  // namespace app

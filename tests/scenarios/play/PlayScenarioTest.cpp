@@ -26,7 +26,7 @@ class PlayScenario : public ::testing::Test {
     if (!copy.empty()) fs::remove_all(copy);
   }
 
-  // Boots a session; skips the scenario while the shipped content cannot be played yet.
+  // Boots a session on the shipped content; false with `bootError` set when the game cannot start.
   bool Start(const fs::path& folder, bool fresh, app::BotSettings bot = {}) {
     app::SessionOptions options;
     options.content = SWINGRUN_CONTENT_DIR;
@@ -72,11 +72,10 @@ class PlayScenario : public ::testing::Test {
   std::string bootError;
 };
 
-#define START_OR_SKIP(folder, fresh, ...) \
-  if (!Start(folder, fresh, ##__VA_ARGS__)) GTEST_SKIP() << "the shipped content cannot be played yet: " << bootError
+#define START(folder, fresh, ...) ASSERT_TRUE(Start(folder, fresh, ##__VA_ARGS__)) << bootError
 
 TEST_F(PlayScenario, BotWinsTheFirstLevelFromAFreshProfile) {
-  START_OR_SKIP(data, true);
+  START(data, true);
   ASSERT_TRUE(session->PlayLevels(1)) << "level 1 never ended";
   const app::LevelResult& first = session->Results().at(0);
   EXPECT_EQ(first.level, 1);
@@ -89,7 +88,7 @@ TEST_F(PlayScenario, BotWinsTheFirstLevelFromAFreshProfile) {
 }
 
 TEST_F(PlayScenario, ThreeWonLevelsStoreTheIndexAndEveryCollectedCoin) {
-  START_OR_SKIP(data, true);
+  START(data, true);
   ASSERT_TRUE(WinLevels(3, 8));
   session->PlaySeconds(4.0f);  // Next is tapped, flying coins land, the save window closes
   EXPECT_EQ(session->StoredLevel(), 3);
@@ -98,10 +97,39 @@ TEST_F(PlayScenario, ThreeWonLevelsStoreTheIndexAndEveryCollectedCoin) {
   EXPECT_EQ(LastWrittenCoins(), session->StoredCoins());
 }
 
+TEST_F(PlayScenario, FirstSixLevelsAreWonOneAfterAnother) {
+  START(data, true);
+  ASSERT_TRUE(WinLevels(6, 12)) << "levels played: " << session->Results().size();
+  session->PlaySeconds(2.0f);
+  EXPECT_EQ(session->StoredLevel(), 6);
+  // Every level began with a run that reached the finish, and levels came in order, a lost one again.
+  int expected = 1;
+  bool running = false;
+  for (const auto& line : session->TraceLines()) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) continue;
+    const std::string event = j.value("event", "");
+    if (event == "level_start") {
+      EXPECT_EQ(j.value("level", 0), expected);
+      running = false;
+    } else if (event == "run_start") {
+      running = true;
+    } else if (event == "level_end") {
+      if (j.value("won", false)) {
+        EXPECT_TRUE(running) << "level " << expected << " was won without a run";
+        ++expected;
+      }
+    }
+  }
+  EXPECT_EQ(expected, 7);
+}
+
 TEST_F(PlayScenario, LostLevelIsRestartedNotAdvanced) {
   app::BotSettings idle;
   idle.gain = 0.0f;  // starts the run and then leaves the weapon alone
-  START_OR_SKIP(data, true, idle);
+  idle.damping = 0.0f;
+  idle.spinNudge = 0.0f;
+  START(data, true, idle);
   ASSERT_TRUE(session->PlayLevels(1));
   ASSERT_FALSE(session->Results().at(0).won);
   session->PlaySeconds(2.0f);  // the bot taps Retry
@@ -118,7 +146,7 @@ TEST_F(PlayScenario, LostLevelIsRestartedNotAdvanced) {
 }
 
 TEST_F(PlayScenario, KilledMidLevelResumesTheSameLevelWithTheSavedCoins) {
-  START_OR_SKIP(data, true);
+  START(data, true);
   ASSERT_TRUE(WinLevels(1, 4));
   session->PlaySeconds(8.0f);  // into the next level
   const int level = session->StoredLevel();

@@ -146,8 +146,15 @@ void Bot::Steer() {
   // The threat: the living enemy nearest to the hero within the weapon's arc.
   float wanted = 0.0f;
   float nearest = std::numeric_limits<float>::max();
-  for (EnemyBrain* enemy : engine_->FindObjectsOfType<EnemyBrain>()) {
-    if (enemy->IsDead() || !enemy->IsAlive()) continue;
+  // Looking over the whole scene for enemies is dear; a tenth of a second between looks is quick enough.
+  if (frame_ - enemiesSeen_ >= 6) {
+    enemiesSeen_ = frame_;
+    enemies_.clear();
+    for (EnemyBrain* enemy : engine_->FindObjectsOfType<EnemyBrain>()) enemies_.emplace_back(enemy);
+  }
+  for (const engine::Ref<EnemyBrain>& ref : enemies_) {
+    EnemyBrain* enemy = ref.Get();
+    if (!enemy || enemy->IsDead() || !enemy->IsAlive()) continue;
     const engine::Vec3 to = enemy->transform().Position() - hero;
     const float ahead = glm::dot(to, forward);
     if (ahead < 0.5f) continue;

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Engine;
 class Button;
 }  // namespace engine
+
+class EnemyBrain;
 
 namespace app {
 
@@ -58,8 +63,10 @@ class Bot {
   int buttonTaps_ = 0;
   int frame_ = 0;
   int startFrames_ = 0;
-  int readyFrames_ = 0;  // frames the level has been ready
-  int retries_ = 0;      // losses in a row  // frames the finger has dragged without the run starting
+  int readyFrames_ = 0;                           // frames the level has been ready
+  int retries_ = 0;                               // losses in a row
+  std::vector<engine::Ref<EnemyBrain>> enemies_;  // as last looked for
+  int enemiesSeen_ = -1000;  // the frame of that look  // frames the finger has dragged without the run starting
 };
 
 }  // namespace app

@@ -164,7 +164,16 @@ void Bot::Steer() {
       wanted = std::atan2(glm::dot(to, right), ahead);
     }
   }
-  wanted = std::clamp(wanted, -limit, limit);
+  // An enemy within striking distance is swept through, not followed: the weapon aims past it on the
+  // side away from where it now is, so it crosses the enemy with speed; and it goes as far to the side
+  // as that takes, since such an enemy is already off the track's line.
+  float arc = limit;
+  if (nearest < settings_.strikeRange) {
+    const float side = wanted >= angle ? 1.0f : -1.0f;
+    wanted += side * glm::radians(settings_.overshoot);
+    arc = std::max(limit, glm::radians(settings_.strikeArc));
+  }
+  wanted = std::clamp(wanted, -arc, arc);
   // The finger pushes the weapon in its own axes (finger right is its right): a spring towards the wanted
   // angle, damped by the weapon's own sideways speed.
   float sideways = 0.0f;

@@ -22,6 +22,9 @@ struct BotSettings {
   float maxStep = 45.0f;     // the largest finger movement in one frame, pixels
   float reach = 1.8f;        // during the run, how far to either side of the hero's line the weapon goes, metres
   float finishArc = 70.0f;   // in the finish fight, how far to either side the weapon swings, degrees
+  float strikeRange = 7.5f;  // an enemy this near the hero is struck at, metres
+  float overshoot = 30.0f;   // how far past such an enemy the weapon aims, degrees
+  float strikeArc = 80.0f;   // how far to either side the weapon may go for it, degrees
   float spinNudge = 1.0f;    // pixels per metre per second of the hammer's own sideways speed
   float margin = 60.0f;      // the finger lifts and presses again before it leaves the screen
 };
@@ -31,7 +34,8 @@ struct BotSettings {
 // enemies) and sends pointer presses, moves and releases to the UI event system:
 //   - when a level is ready it presses and drags to start the run;
 //   - while the run goes it swings the weapon towards the living enemy nearest to the hero, keeping it
-//     over the track during the run; the hammer, which whirls on its own, it only nudges along;
+//     over the track during the run, and sweeps it through that enemy once it is near, from whatever
+//     side it comes; the hammer, which whirls on its own, it only nudges along;
 //   - after a loss it waits a little longer before the next run, so a retry does not repeat the last;
 //   - a moment after a result screen appears it taps its button.
 class Bot {
@@ -62,11 +66,11 @@ class Bot {
   bool tapPending_ = false;
   int buttonTaps_ = 0;
   int frame_ = 0;
-  int startFrames_ = 0;
+  int startFrames_ = 0;                           // frames the finger has dragged without the run starting
   int readyFrames_ = 0;                           // frames the level has been ready
   int retries_ = 0;                               // losses in a row
   std::vector<engine::Ref<EnemyBrain>> enemies_;  // as last looked for
-  int enemiesSeen_ = -1000;  // the frame of that look  // frames the finger has dragged without the run starting
+  int enemiesSeen_ = -1000;                       // the frame of that look
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/slicer/Slicer.h"
 #include "engine/ui/UiToolkitComponents.h"
 #include "game/combat/CombatComponents.h"
 #include "game/combat/PieceBlink.h"
@@ -34,6 +35,9 @@ void Install(engine::Engine& engine) {
   RegisterComponents(engine.GetSystem<engine::ComponentRegistry>());
   // Pieces cut from an enemy blink like the enemy does when it dies.
   PieceBlink::Install(engine);
+  // Cuts are computed off the main thread and land a frame later, so the weapon hit that kills an enemy
+  // is counted in the frame of the contact, before the cut takes the enemy apart.
+  engine.GetSystem<engine::Slicer>().Background(true);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/combat/EnemyBrain.h"
 #include "game/combat/FinishSpawner.h"
+#include "game/combat/SliceSword.h"
 #include "game/flow/LevelController.h"
 #include "game/hero/BallDrag.h"
 #include "game/hero/CameraConstantWidth.h"
@@ -68,14 +69,21 @@ void RegisterHeroComponents(engine::ComponentRegistry& registry) {
   registry.Add(ComponentType<BallDrag>("BallDrag")
                    .Field("dragSpeedInput", &BallDrag::dragSpeedInput, FieldRange{50, 500})
                    .Field("_distanceToFloor", &BallDrag::_distanceToFloor, FieldRange{0, 3}));
-  // The slicing component is left to code until the sword's slicing type can be named by content.
-  registry.Add(ComponentType<StickConfiguration>("StickConfiguration")
-                   .Field("_simpleStick", &StickConfiguration::_simpleStick)
-                   .Field("_dildo", &StickConfiguration::_dildo)
-                   .Field("_thorHammer", &StickConfiguration::_thorHammer)
-                   .Field("_sword", &StickConfiguration::_sword)
-                   .Field("_swordSimple", &StickConfiguration::_swordSimple)
-                   .Field("_joint", &StickConfiguration::_joint));
+  registry.Add(
+      ComponentType<StickConfiguration>("StickConfiguration")
+          .Field("_simpleStick", &StickConfiguration::_simpleStick)
+          .Field("_dildo", &StickConfiguration::_dildo)
+          .Field("_thorHammer", &StickConfiguration::_thorHammer)
+          .Field("_sword", &StickConfiguration::_sword)
+          .Field("_swordSimple", &StickConfiguration::_swordSimple)
+          .Field("_joint", &StickConfiguration::_joint)
+          // The swords' slicing, switched on by the loadout.
+          .Property<engine::Ref<SliceSword>>(
+              "_sliceSwordComponent",
+              [](const StickConfiguration& c) {
+                return engine::Ref<SliceSword>(dynamic_cast<SliceSword*>(c._sliceSwordComponent.Get()));
+              },
+              [](StickConfiguration& c, const engine::Ref<SliceSword>& s) { c._sliceSwordComponent = s.Get(); }));
   registry.Add(ComponentType<PlayerConfiguration>("PlayerConfiguration")
                    .Field("_stickman", &PlayerConfiguration::_stickman)
                    .Field("_girl", &PlayerConfiguration::_girl)

@@ -189,12 +189,13 @@ TEST_P(Hits, ASwipeKnocksOverAnEnemyStandingInTheWeaponsPath) {
   engine::GameObject& enemy =
       e.Instantiate(*enemyPrefab, Vec3(5.0f * std::sin(bearing), 0.0f, 5.0f * std::cos(bearing)),
                     engine::EulerToQuat(Vec3(0.0f, 180.0f, 0.0f)));
-  auto* brain = enemy.GetComponent<EnemyBrain>();
-  ASSERT_NE(brain, nullptr);
+  engine::Ref<EnemyBrain> brain(enemy.GetComponent<EnemyBrain>());
+  ASSERT_TRUE(brain);
   Frame(5);
   ASSERT_FALSE(brain->IsDead());
   Drag({12.0f, 0.0f}, 40);
-  EXPECT_TRUE(brain->IsDead());
+  // A sword also cuts the dead enemy apart a frame after the hit, and the cut takes the enemy away.
+  EXPECT_TRUE(!brain || brain->IsDead());
 }
 
 INSTANTIATE_TEST_SUITE_P(HeroContent, Hits,

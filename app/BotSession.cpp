@@ -8,6 +8,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DeviceId.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqliteSettingsStore.h"
@@ -59,6 +60,9 @@ bool BotSession::Boot(std::string* error) {
                   .dump());
       }));
 
+  engine_->GetSystem<engine::Platform>().SetDeviceId(engine::MakeDeviceId(engine::ReadMachineIdentity(), "default"));
+  // Analytics go to the profile's local queue, as in a normal game.
+  if (!options_.dataFolder.empty()) engine::InstallLocalAnalytics(*engine_, options_.dataFolder);
   game::Install(*engine_);
   RegisterUiComponents(engine_->GetSystem<engine::ComponentRegistry>());
   library_ = std::make_shared<engine::ContentLibrary>(options_.content, engine_->GetSystem<engine::ComponentRegistry>(),

@@ -227,20 +227,28 @@ bool ConvexMesh::IsClosed() const {
   });
 }
 
+namespace {
+
+// Splits every face into a fan of triangles and calls fn(a, b, c) with the corners relative to `ref`:
+// each triangle and `ref` span a tetrahedron whose signed volume is dot(a, cross(b, c)) / 6.
+template <class Fn>
+void ForEachTetrahedron(const ConvexMesh& mesh, const Vec3& ref, Fn&& fn) {
+  const auto& vertices = mesh.Vertices();
+  for (size_t f = 0; f < mesh.FaceCount(); ++f) {
+    const auto ids = mesh.Face(f);
+    if (ids.size() < 3) continue;
+    const Vec3 a = vertices[ids[0]] - ref;
+    for (size_t i = 1; i + 1 < ids.size(); ++i) fn(a, vertices[ids[i]] - ref, vertices[ids[i + 1]] - ref);
+  }
+}
+
+}  // namespace
+
 float ConvexMesh::Volume() const {
   if (vertices_.empty()) return 0.0f;
-  const Vec3 ref = vertices_[0];
   double sum = 0.0;
-  for (size_t f = 0; f < FaceCount(); ++f) {
-    const auto ids = Face(f);
-    if (ids.size() < 3) continue;
-    const Vec3 a = vertices_[ids[0]] - ref;
-    for (size_t i = 1; i + 1 < ids.size(); ++i) {
-      const Vec3 b = vertices_[ids[i]] - ref;
-      const Vec3 c = vertices_[ids[i + 1]] - ref;
-      sum += glm::dot(a, glm::cross(b, c));
-    }
-  }
+  ForEachTetrahedron(*this, vertices_[0],
+                     [&](const Vec3& a, const Vec3& b, const Vec3& c) { sum += glm::dot(a, glm::cross(b, c)); });
   return static_cast<float>(sum / 6.0);
 }
 
@@ -249,18 +257,11 @@ Vec3 ConvexMesh::Centroid() const {
   const Vec3 ref = vertices_[0];
   double total = 0.0;
   glm::dvec3 moment{0.0};
-  for (size_t f = 0; f < FaceCount(); ++f) {
-    const auto ids = Face(f);
-    if (ids.size() < 3) continue;
-    const Vec3 a = vertices_[ids[0]] - ref;
-    for (size_t i = 1; i + 1 < ids.size(); ++i) {
-      const Vec3 b = vertices_[ids[i]] - ref;
-      const Vec3 c = vertices_[ids[i + 1]] - ref;
-      const double v = glm::dot(a, glm::cross(b, c));
-      total += v;
-      moment += glm::dvec3(a + b + c) * (v / 4.0);
-    }
-  }
+  ForEachTetrahedron(*this, ref, [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+    const double v = glm::dot(a, glm::cross(b, c));
+    total += v;
+    moment += glm::dvec3(a + b + c) * (v / 4.0);
+  });
   if (std::abs(total) <= 1e-20) return BoundsCentre();
   return ref + Vec3(moment / total);
 }

@@ -157,7 +157,9 @@ void BotSession::Observe() {
     if (combo > lastCombo_) kills_ += combo - lastCombo_;
     lastCombo_ = combo;
   }
-  for (const auto& ev : engine_->GetSystem<engine::AnalyticsServices>().Recorded()) {
+  auto& analytics = engine_->GetSystem<engine::AnalyticsServices>();
+  if (analytics.LastRecordedSequence() <= lastEventSequence_) return;
+  for (const auto& ev : analytics.Recorded()) {
     if (ev.sequence <= lastEventSequence_) continue;
     lastEventSequence_ = ev.sequence;
     nlohmann::json properties = nlohmann::json::parse(ev.properties, nullptr, false);

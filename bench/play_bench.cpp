@@ -47,6 +47,7 @@ void BM_PlayFirstFiveLevels(benchmark::State& state) {
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gameSeconds += session.Engine().Time().time - before;
   }
+  bench::Figure("play.game_seconds", gameSeconds);
   if (wallSeconds > 0.0) bench::Figure("play.game_seconds_per_wall_second", gameSeconds / wallSeconds);
   bench::Figure("play.peak_rss_mb", PeakRssMb());
 }

@@ -55,6 +55,7 @@ GameObject& Engine::Build(const TemplateNode& node, Transform* parent, Instantia
   go.transform_.localPosition_ = node.position;
   go.transform_.localRotation_ = node.rotation;
   go.transform_.localScale_ = node.scale;
+  go.transform_.Invalidate();
   if (!node.active) go.SetActive(false);
   auto& made = ctx.made_[&node];
   made.object = &go;

@@ -21,10 +21,30 @@ void Transform::LocalScale(const Vec3& s) {
   Touch();
 }
 
-Mat4 Transform::LocalToWorld() const {
-  Mat4 local =
+void Transform::Refresh() const {
+  const Mat4 local =
       glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  if (parent_) {
+    const WorldCache& p = parent_->World();
+    cache_.matrix = p.matrix * local;
+    cache_.rotation = glm::normalize(p.rotation * localRotation_);
+    cache_.scale = p.scale * localScale_;
+  } else {
+    cache_.matrix = local;
+    cache_.rotation = localRotation_;
+    cache_.scale = localScale_;
+  }
+  cacheValid_ = true;
+  inverseValid_ = false;
+}
+
+const Mat4& Transform::WorldToLocal() const {
+  const WorldCache& w = World();
+  if (!inverseValid_) {
+    cache_.inverse = glm::inverse(w.matrix);
+    inverseValid_ = true;
+  }
+  return cache_.inverse;
 }
 
 Vec3 Transform::Position() const {
@@ -36,16 +56,14 @@ void Transform::Position(const Vec3& p) {
   Touch();
 }
 
-Quat Transform::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
-}
+Quat Transform::Rotation() const { return World().rotation; }
 
 void Transform::Rotation(const Quat& q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : glm::normalize(q);
   Touch();
 }
 
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 Transform::LossyScale() const { return World().scale; }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   Position(p);

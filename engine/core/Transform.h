@@ -43,8 +43,8 @@ class Transform {
   Vec3 Right() const { return Rotation() * kRight; }
   Vec3 Up() const { return Rotation() * kUp; }
 
-  Mat4 LocalToWorld() const;
-  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  const Mat4& LocalToWorld() const { return World().matrix; }
+  const Mat4& WorldToLocal() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
@@ -76,7 +76,30 @@ class Transform {
   friend class GameObject;
   friend class Engine;
 
-  void Touch() { ++version_; }
+  // The world placement, worked out from the parents' on first use after a change. A transform whose
+  // cache is stale has stale descendants too, so marking a subtree stops at the first stale node.
+  struct WorldCache {
+    Mat4 matrix{1.0f};
+    Mat4 inverse{1.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+  };
+
+  void Touch() {
+    ++version_;
+    Invalidate();
+  }
+  void Invalidate() {
+    if (!cacheValid_) return;
+    cacheValid_ = false;
+    inverseValid_ = false;
+    for (Transform* c : children_) c->Invalidate();
+  }
+  const WorldCache& World() const {
+    if (!cacheValid_) Refresh();
+    return cache_;
+  }
+  void Refresh() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -85,6 +108,9 @@ class Transform {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   unsigned version_ = 0;
+  mutable WorldCache cache_;
+  mutable bool cacheValid_ = false;
+  mutable bool inverseValid_ = false;
 };
 
 }  // namespace engine

@@ -30,6 +30,11 @@ std::vector<QueuedEvent> AnalyticsServices::Recorded(std::string_view stream) co
   return out;
 }
 
+std::int64_t AnalyticsServices::LastRecordedSequence() const {
+  const auto& history = recorder_.History();
+  return history.empty() ? 0 : history.back().sequence;
+}
+
 void AnalyticsServices::Input() {
   social_.Poll();
   using namespace std::chrono;

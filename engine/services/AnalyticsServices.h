@@ -41,6 +41,9 @@ class AnalyticsServices : public System {
   // What the clients recorded in this run, oldest first (the latest EventRecorder::kHistoryCapacity),
   // uploaded or not; one stream, or all with an empty name.
   std::vector<QueuedEvent> Recorded(std::string_view stream = {}) const;
+  // The sequence number of the newest recorded event (0 before the first): a cheap way to tell
+  // whether anything was recorded since the last look.
+  std::int64_t LastRecordedSequence() const;
 
   void Input() override;
   void Shutdown() override;

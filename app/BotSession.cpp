@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqliteSettingsStore.h"
 #include "engine/services/AnalyticsServices.h"
+#include "engine/slicer/Slicer.h"
 #include "game/GameModule.h"
 #include "game/flow/GameC.h"
 #include "game/flow/LevelController.h"
@@ -171,6 +172,9 @@ void BotSession::Observe() {
 void BotSession::Frame() {
   bot_->Step(options_.frame);
   engine_->Tick(options_.frame);
+  // Cuts are worked out in the background, as on a phone; the bot waits for them at the end of the
+  // frame so that a run with a given seed plays the same way however busy the machine is.
+  engine_->GetSystem<engine::Slicer>().WaitIdle();
   Observe();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -24,8 +25,21 @@ Engine::~Engine() {
   DestroyImmediateAll();
   routines_.reset();
   combatRoutines_.reset();
+  // Systems go in the order they were made; one that looks another up while it goes finds it only
+  // if that one is still there.
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    std::unique_ptr<System> going = std::move(systems_[i].second);
+    std::replace(systemsBySlot_.begin(), systemsBySlot_.end(), going.get(), static_cast<System*>(nullptr));
+    going.reset();
+  }
   systems_.clear();
+  systemsBySlot_.clear();
   if (g_current == this) g_current = previous_;
+}
+
+std::size_t Engine::NextSystemSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 void Engine::Shutdown() {
@@ -392,7 +406,10 @@ void Engine::ProcessDestroys() {
         for (Transform* child : doomed[i]->transform_.children_) doomed.push_back(&child->gameObject());
       }
     }
-    std::sort(doomed.begin(), doomed.end());
+    // In creation order, so that the hooks run (and bodies leave the simulation) in the same order
+    // on every run.
+    std::sort(doomed.begin(), doomed.end(),
+              [](const GameObject* a, const GameObject* b) { return a->InstanceId() < b->InstanceId(); });
     doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
     for (GameObject* g : doomed) {
       if (!g->destroying_) MarkDestroying(*g);

@@ -104,15 +104,16 @@ class Engine {
     if (T* s = FindSystem<T>()) return *s;
     auto made = std::make_unique<T>(*this);
     T& ref = *made;
+    const std::size_t slot = SystemSlot<T>();
+    if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
+    systemsBySlot_[slot] = &ref;
     systems_.emplace_back(std::type_index(typeid(T)), std::move(made));
     return ref;
   }
   template <class T>
   T* FindSystem() const {
-    for (auto& [type, s] : systems_) {
-      if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
-    }
-    return nullptr;
+    const std::size_t slot = SystemSlot<T>();
+    return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
   }
 
   // Raised once when the engine shuts down, before any object is destroyed.
@@ -178,7 +179,16 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<RoutineScheduler> combatRoutines_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;  // in the order they were made
+  std::vector<System*> systemsBySlot_;  // by SystemSlot<T>(): a lookup is one index, not a search
+
+  // A small number of its own for each system type, handed out on first use.
+  static std::size_t NextSystemSlot();
+  template <class T>
+  static std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+  }
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> updateList_;

@@ -110,11 +110,7 @@ void HingeJoint::Spring(const JointSpring& spring) {
   SettingsChanged();
 }
 
-float HingeJoint::Angle() const {
-  if (!state_->constraint) return 0.0f;
-  state_->constraint->calculateTransforms();
-  return -glm::degrees(state_->constraint->getAngle(0));  // see WorldState::ApplyJointSettings for the sign
-}
+float HingeJoint::Angle() const { return physics_detail::WorldState::JointAngle(*state_); }
 
 bool HingeJoint::IsActive() const { return state_->constraint != nullptr; }
 

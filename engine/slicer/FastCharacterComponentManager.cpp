@@ -35,9 +35,11 @@ FastCharacterComponentManager::FastCharacterComponentManager(GameObject& root, c
 void FastCharacterComponentManager::Capture(GameObject& root, std::vector<Collider*> volumes) {
   root_ = &root;
   for (Transform* child : root.transform().Children()) CollectParts(child->gameObject(), true);
-  std::sort(volumes.begin(), volumes.end());
-  volumes.erase(std::unique(volumes.begin(), volumes.end()), volumes.end());
+  // Each volume once, in the order given: the pieces come out in the same order on every run.
+  std::vector<Collider*> seen;
   for (Collider* c : volumes) {
+    if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+    seen.push_back(c);
     // Only volumes of this character are cut.
     if (!c->gameObject() || !(c->gameObject() == &root || c->transform().IsChildOf(root.transform()))) continue;
     volumes_.push_back(Volume{c, VolumeShape::Of(*c), {}, 0.0f});

@@ -13,7 +13,9 @@ namespace engine::physics_detail {
 struct BodyState;
 struct WorldState;
 
-// The simulation side of a HingeJoint: a six-axis constraint with five axes locked and one free.
+// The simulation side of a HingeJoint. A joint that only holds its axis (no limits, motor or spring)
+// is a plain hinge constraint, the cheapest kind to solve; one that uses any of them is a six-axis
+// constraint with five axes locked and the sixth limited, driven or sprung.
 struct JointState {
   explicit JointState(HingeJoint& owner) : owner(&owner) {}
   ~JointState();
@@ -22,7 +24,14 @@ struct JointState {
 
   HingeJoint* owner;
   WorldState* world = nullptr;
-  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  std::unique_ptr<btTypedConstraint> constraint;
+  btGeneric6DofSpring2Constraint* sixAxis = nullptr;  // the constraint, when it is of that kind
+  btHingeConstraint* plain = nullptr;                 // the constraint, when it is of that kind
+  // The joint's frames in the other body (or the world) and in the own body, first axis along the
+  // hinge; kept when the joint is built again as the other kind so that its zero angle stays.
+  btTransform frameOther = btTransform::getIdentity();
+  btTransform frameOwn = btTransform::getIdentity();
+  bool keepFrames = false;
   BodyState* own = nullptr;
   BodyState* connected = nullptr;
   bool needsBuild = true;

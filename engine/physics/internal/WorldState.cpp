@@ -369,32 +369,45 @@ void WorldState::BuildJoint(JointState& j) {
   const Vec3 helper = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
   const Vec3 z = glm::normalize(glm::cross(x, helper));
   const Vec3 y = glm::cross(z, x);
-  const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
-  const btTransform frameInOwn(basis, ToBt(anchor));
-  if (other) {
-    BodyState& a = other->State();
-    const btTransform hingeWorld = b.body->getWorldTransform() * frameInOwn;
-    const btTransform frameInOther = a.body->getWorldTransform().inverse() * hingeWorld;
-    j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, *b.body, frameInOther, frameInOwn);
-    j.connected = &a;
-  } else {
-    j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*b.body, frameInOwn);
-    j.connected = nullptr;
+  BodyState* a = other ? &other->State() : nullptr;
+  btRigidBody& bodyA = a ? *a->body : btTypedConstraint::getFixedBody();
+  if (!j.keepFrames) {
+    j.frameOwn = btTransform(btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z), ToBt(anchor));
+    j.frameOther = bodyA.getWorldTransform().inverse() * b.body->getWorldTransform() * j.frameOwn;
   }
+  j.keepFrames = false;
+  if (PlainHinge(h)) {
+    // The plain hinge turns about its frames' third axis: the frames' axes are taken round by one.
+    const btTransform roll(btMatrix3x3(0, 0, 1, 1, 0, 0, 0, 1, 0));
+    auto hinge = std::make_unique<btHingeConstraint>(bodyA, *b.body, j.frameOther * roll, j.frameOwn * roll);
+    j.plain = hinge.get();
+    j.sixAxis = nullptr;
+    j.constraint = std::move(hinge);
+  } else {
+    auto six = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, *b.body, j.frameOther, j.frameOwn);
+    six->setLinearLowerLimit(btVector3(0, 0, 0));
+    six->setLinearUpperLimit(btVector3(0, 0, 0));
+    six->setLimit(4, 0, 0);
+    six->setLimit(5, 0, 0);
+    j.sixAxis = six.get();
+    j.plain = nullptr;
+    j.constraint = std::move(six);
+  }
+  j.connected = a;
   j.own = &b;
-  j.constraint->setLinearLowerLimit(btVector3(0, 0, 0));
-  j.constraint->setLinearUpperLimit(btVector3(0, 0, 0));
-  j.constraint->setLimit(4, 0, 0);
-  j.constraint->setLimit(5, 0, 0);
   j.settingsDirty = true;
   ApplyJointSettings(j);
   world.addConstraint(j.constraint.get(), true);
   j.needsBuild = false;
 }
 
+bool WorldState::PlainHinge(const HingeJoint& h) { return !h.UseLimits() && !h.UseMotor() && !h.UseSpring(); }
+
 void WorldState::ReleaseJoint(JointState& j) {
   if (j.constraint) world.removeConstraint(j.constraint.get());
   j.constraint.reset();
+  j.sixAxis = nullptr;
+  j.plain = nullptr;
   j.own = nullptr;
   j.connected = nullptr;
 }
@@ -403,24 +416,49 @@ void WorldState::ApplyJointSettings(JointState& j) {
   j.settingsDirty = false;
   if (!j.constraint) return;
   const HingeJoint& h = *j.owner;
-  btGeneric6DofSpring2Constraint& c = *j.constraint;
-  // The constraint measures the turn the other way round from the right-hand rule about the axis;
-  // every angle and speed changes sign here so that a positive one turns the body about +axis.
-  constexpr int kHinge = 3;  // rotation about the frame's first axis
-  if (h.UseLimits()) {
-    c.setLimit(kHinge, -glm::radians(h.Limits().max), -glm::radians(h.Limits().min));
-  } else {
-    c.setLimit(kHinge, 1, -1);  // a lower bound above the upper one leaves the axis free
+  if ((j.plain != nullptr) != PlainHinge(h)) {
+    // Limits, a motor or a spring came or went: the joint is built again as the other kind, on the
+    // same frames.
+    ReleaseJoint(j);
+    j.keepFrames = true;
+    j.needsBuild = true;
+    structureDirty = true;
+    return;
   }
-  c.enableMotor(kHinge, h.UseMotor());
-  c.setTargetVelocity(kHinge, -glm::radians(h.Motor().targetVelocity));
-  c.setMaxMotorForce(kHinge, h.Motor().force);
-  c.enableSpring(kHinge, h.UseSpring());
-  c.setStiffness(kHinge, h.Spring().spring);
-  c.setDamping(kHinge, h.Spring().damper);
-  c.setEquilibriumPoint(kHinge, -glm::radians(h.Spring().targetPosition));
+  if (btGeneric6DofSpring2Constraint* c = j.sixAxis) {
+    // The constraint measures the turn the other way round from the right-hand rule about the axis;
+    // every angle and speed changes sign here so that a positive one turns the body about +axis.
+    constexpr int kHinge = 3;  // rotation about the frame's first axis
+    if (h.UseLimits()) {
+      c->setLimit(kHinge, -glm::radians(h.Limits().max), -glm::radians(h.Limits().min));
+    } else {
+      c->setLimit(kHinge, 1, -1);  // a lower bound above the upper one leaves the axis free
+    }
+    c->enableMotor(kHinge, h.UseMotor());
+    c->setTargetVelocity(kHinge, -glm::radians(h.Motor().targetVelocity));
+    c->setMaxMotorForce(kHinge, h.Motor().force);
+    c->enableSpring(kHinge, h.UseSpring());
+    c->setStiffness(kHinge, h.Spring().spring);
+    c->setDamping(kHinge, h.Spring().damper);
+    c->setEquilibriumPoint(kHinge, -glm::radians(h.Spring().targetPosition));
+  }
   if (j.own) j.own->body->activate(true);
   if (j.connected) j.connected->body->activate(true);
+}
+
+float WorldState::JointAngle(const JointState& j) {
+  if (btGeneric6DofSpring2Constraint* c = j.sixAxis) {
+    c->calculateTransforms();
+    return -glm::degrees(c->getAngle(0));  // see ApplyJointSettings for the sign
+  }
+  if (btHingeConstraint* c = j.plain) {
+    // The own body's frame (B) against the other's or the world's (A), about their shared third axis.
+    const btTransform from = c->getRigidBodyA().getWorldTransform() * c->getAFrame();
+    const btTransform to = c->getRigidBodyB().getWorldTransform() * c->getBFrame();
+    const btMatrix3x3 rel = from.getBasis().transpose() * to.getBasis();
+    return glm::degrees(std::atan2(rel[1][0], rel[0][0]));
+  }
+  return 0.0f;
 }
 
 // --- placement ---------------------------------------------------------------------------------
@@ -490,6 +528,8 @@ void WorldState::SyncPlacements() {
   for (JointState* j : joints) {
     if (j && j->settingsDirty) ApplyJointSettings(*j);
   }
+  // A joint that changed kind is built again before the step.
+  if (structureDirty) ResolveStructure();
 }
 
 void WorldState::WriteBack() {

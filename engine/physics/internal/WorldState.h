@@ -12,6 +12,7 @@
 namespace engine {
 class Engine;
 class Collider;
+class HingeJoint;
 class Transform;
 struct RaycastHit;
 }  // namespace engine
@@ -57,6 +58,9 @@ struct WorldState {
   void BuildJoint(JointState& j);
   void ReleaseJoint(JointState& j);
   void ApplyJointSettings(JointState& j);
+  static bool PlainHinge(const HingeJoint& h);
+  // The joint's turn about its axis in degrees, positive about +axis by the right-hand rule.
+  static float JointAngle(const JointState& j);
   BodyState* FindBody(const Collider& c) const;
 
   // placement

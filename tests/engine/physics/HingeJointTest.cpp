@@ -110,6 +110,33 @@ TEST_F(Hinge, ConnectedBodyCarriesTheHinge) {
   EXPECT_TRUE(joint->IsActive());
 }
 
+TEST_F(Hinge, LimitsComingAndGoingKeepTheAngleTrue) {
+  // A free joint is solved another way than a limited one: switching must neither jolt the bar nor
+  // change what the angle reads. The base stays put, so the bar swings about a fixed hinge.
+  auto& base = e.CreateObject("base");
+  auto& baseBody = base.AddComponent<Rigidbody>();
+  baseBody.IsKinematic(true);
+  joint->ConnectedBody(&baseBody);
+  joint->UseLimits(true);
+  joint->Limits({-30.0f, 30.0f});
+  Step(100);
+  EXPECT_NEAR(joint->Angle(), -30.0f, 2.0f);
+  joint->UseLimits(false);
+  for (int i = 0; i < 10; ++i) {
+    Step(5);
+    EXPECT_NEAR(joint->Angle(), BarAngle(), 1.0f) << "free, after " << (i + 1) * 5 << " steps";
+  }
+  EXPECT_LT(BarAngle(), -45.0f);  // swung on past the old limit
+  joint->Limits({-100.0f, -80.0f});
+  joint->UseLimits(true);
+  Step(150);
+  EXPECT_GT(BarAngle(), -102.0f);
+  EXPECT_LT(BarAngle(), -78.0f);
+  EXPECT_NEAR(joint->Angle(), BarAngle(), 1.0f);
+  const Vec3 anchor = bar.transform().TransformPoint(Vec3(-1, 0, 0));
+  EXPECT_LT(glm::length(anchor - base.transform().Position()), 0.05f);
+}
+
 TEST_F(Hinge, LetsGoWhenItsConnectedBodyIsDestroyed) {
   auto& base = e.CreateObject("base");
   auto& baseBody = base.AddComponent<Rigidbody>();

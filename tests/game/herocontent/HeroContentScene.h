@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/slicer/Slicer.h"
 #include "game/GameModule.h"
 #include "game/flow/GameC.h"
 #include "game/flow/LevelController.h"
@@ -99,7 +100,14 @@ class HeroContentScene : public ::testing::Test {
     ASSERT_NE(joint, nullptr);
   }
 
-  void Frame(int frames = 1) { e.RunFrames(frames, kFrame); }
+  // Cuts run in the background as in the shipped game; each frame waits for the worker, so a cut asked
+  // for in one frame is taken up in the next however busy the machine is.
+  void Frame(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      e.RunFrames(1, kFrame);
+      e.GetSystem<engine::Slicer>().WaitIdle();
+    }
+  }
 
   // One frame with the finger moved by `drag` pixels, as the touch input reports it.
   void DragFrame(engine::Vec2 drag) {

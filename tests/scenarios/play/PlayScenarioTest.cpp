@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/BotSession.h"
 
@@ -85,6 +86,30 @@ TEST_F(PlayScenario, BotWinsTheFirstLevelFromAFreshProfile) {
   EXPECT_EQ(session->StoredLevel(), 0);  // a win alone does not advance
   session->PlaySeconds(2.0f);            // the bot taps Next
   EXPECT_EQ(session->StoredLevel(), 1);
+}
+
+TEST_F(PlayScenario, TheSameSeedPlaysTheSameGame) {
+  // Testers replay a run by its seed, also a second time in the same process. The fourth level is
+  // fought with a sword, whose cuts are worked out on the slicer's thread: they must land on the same
+  // frames however busy the machine is, and nothing may follow where things happen to lie in memory.
+  auto play = [&](const fs::path& folder) {
+    fs::create_directories(folder);
+    EXPECT_TRUE(Start(folder, true)) << bootError;
+    EXPECT_TRUE(session->PlayLevels(4));
+    std::vector<std::string> results;
+    for (const app::LevelResult& r : session->Results()) {
+      results.push_back(std::to_string(r.level) + (r.won ? " won " : " lost ") + std::to_string(r.gameSeconds) +
+                        " s, kills " + std::to_string(r.kills) + ", combo " + std::to_string(r.bestCombo) + ", coins " +
+                        std::to_string(r.coins));
+    }
+    session.reset();
+    return results;
+  };
+  copy = data.string() + "_again";
+  const auto first = play(data);
+  const auto second = play(copy);
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(first, second);
 }
 
 TEST_F(PlayScenario, ThreeWonLevelsStoreTheIndexAndEveryCollectedCoin) {

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/PairFilter.h"
+#include "engine/physics/internal/SimulationWorld.h"
 
 namespace engine {
 class Engine;
@@ -82,7 +83,7 @@ struct WorldState {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  SimulationWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   ContactTracker contacts;
   Vec3 gravity{0.0f, -9.81f, 0.0f};

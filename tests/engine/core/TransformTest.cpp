@@ -86,6 +86,69 @@ TEST(Transform, SetParentKeepingOrNotKeepingWorld) {
   EXPECT_EQ(p.ChildCount(), 1);
 }
 
+// World placements are kept between reads; whatever moves a transform or one of its parents must show
+// in the next read of every descendant, however deep, and a change to a sibling must not.
+struct Move {
+  const char* name;
+  void (*apply)(engine::Transform& root, engine::Transform& mid, engine::Transform& other);
+  Vec3 leafPosition;  // where the leaf stands afterwards
+};
+
+class TransformReadAfterMove : public ::testing::TestWithParam<Move> {};
+
+TEST_P(TransformReadAfterMove, LeafSeesIt) {
+  Engine e;
+  auto& root = e.CreateObject("root").transform();
+  auto& mid = e.CreateObject("mid", &root).transform();
+  auto& leaf = e.CreateObject("leaf", &mid).transform();
+  auto& other = e.CreateObject("other").transform();
+  other.Position({100, 0, 0});
+  mid.LocalPosition({0, 0, 1});
+  leaf.LocalPosition({0, 0, 1});
+  ExpectNear(leaf.Position(), {0, 0, 2});  // read once: the placements are now kept
+  ExpectNear(mid.Position(), {0, 0, 1});
+  GetParam().apply(root, mid, other);
+  ExpectNear(leaf.Position(), GetParam().leafPosition);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, TransformReadAfterMove,
+                         ::testing::Values(Move{"RootMoved",
+                                                [](auto& root, auto&, auto&) {
+                                                  root.Position({3, 0, 0});
+                                                },
+                                                {3, 0, 2}},
+                                           Move{"RootTurned",
+                                                [](auto& root, auto&, auto&) {
+                                                  root.EulerAngles({0, 90, 0});
+                                                },
+                                                {2, 0, 0}},
+                                           Move{"RootScaled",
+                                                [](auto& root, auto&, auto&) {
+                                                  root.LocalScale({1, 1, 3});
+                                                },
+                                                {0, 0, 6}},
+                                           Move{"MidMovedLocally",
+                                                [](auto&, auto& mid, auto&) {
+                                                  mid.LocalPosition({0, 1, 1});
+                                                },
+                                                {0, 1, 2}},
+                                           Move{"MidMovedUnderOther",
+                                                [](auto&, auto& mid, auto& other) { mid.SetParent(&other, false); },
+                                                {100, 0, 2}},
+                                           Move{"MidMadeARoot",
+                                                [](auto& root, auto& mid, auto&) {
+                                                  root.Position({5, 0, 0});
+                                                  (void)mid.Position();  // read between the two changes
+                                                  mid.SetParent(nullptr, false);
+                                                },
+                                                {0, 0, 2}},
+                                           Move{"SiblingTreeMoved",
+                                                [](auto&, auto&, auto& other) {
+                                                  other.Position({-7, 0, 0});
+                                                },
+                                                {0, 0, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Transform, LookAt) {
   Engine e;
   auto& t = e.CreateObject().transform();

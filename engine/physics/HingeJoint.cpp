@@ -36,6 +36,7 @@ void HingeJoint::OnDisable() {
 
 void HingeJoint::Rebuild() {
   state_->needsBuild = true;
+  state_->keepFrames = false;  // built anew: the current placements give the zero angle
   if (state_->world) state_->world->MarkStructure();
 }
 

@@ -128,6 +128,7 @@ void WorldState::Unregister(BodyState& b) {
     if (j && (j->own == &b || j->connected == &b)) {
       ReleaseJoint(*j);
       j->needsBuild = true;
+      j->keepFrames = false;
     }
   }
   // Colliders that belonged to it look for their place again at the next step.
@@ -168,6 +169,7 @@ void WorldState::Register(JointState& j) {
   if (j.world) return;
   j.world = this;
   j.needsBuild = true;
+  j.keepFrames = false;
   joints.push_back(&j);
   structureDirty = true;
 }

@@ -266,25 +266,24 @@ Vec3 ConvexMesh::Centroid() const {
   return ref + Vec3(moment / total);
 }
 
-Vec3 ConvexMesh::BoundsCentre() const {
-  if (vertices_.empty()) return Vec3{0.0f};
+std::pair<Vec3, Vec3> ConvexMesh::Bounds() const {
+  if (vertices_.empty()) return {Vec3{0.0f}, Vec3{0.0f}};
   Vec3 lo = vertices_[0];
   Vec3 hi = vertices_[0];
   for (const auto& v : vertices_) {
     lo = glm::min(lo, v);
     hi = glm::max(hi, v);
   }
+  return {lo, hi};
+}
+
+Vec3 ConvexMesh::BoundsCentre() const {
+  const auto [lo, hi] = Bounds();
   return (lo + hi) * 0.5f;
 }
 
 Vec3 ConvexMesh::BoundsExtents() const {
-  if (vertices_.empty()) return Vec3{0.0f};
-  Vec3 lo = vertices_[0];
-  Vec3 hi = vertices_[0];
-  for (const auto& v : vertices_) {
-    lo = glm::min(lo, v);
-    hi = glm::max(hi, v);
-  }
+  const auto [lo, hi] = Bounds();
   return (hi - lo) * 0.5f;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -61,6 +62,8 @@ class ConvexMesh {
   ConvexMesh Transformed(const Mat4& m) const;
 
  private:
+  // The smallest and largest corner of the axis-aligned box round the vertices (both 0 when empty).
+  std::pair<Vec3, Vec3> Bounds() const;
   std::vector<Vec3> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<std::uint32_t> offsets_;  // face i is indices_[offsets_[i] .. offsets_[i + 1])

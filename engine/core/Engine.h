@@ -73,7 +73,10 @@ class Engine {
     std::vector<T*> out;
     for (auto& go : objects_) {
       if (!go || go->IsDestroyed() || (!includeInactive && !go->ActiveInHierarchy())) continue;
-      for (T* c : go->GetComponents<T>()) out.push_back(c);
+      for (auto& c : go->Components()) {
+        if (c->IsDestroyed()) continue;
+        if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
+      }
     }
     return out;
   }

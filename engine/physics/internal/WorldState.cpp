@@ -75,6 +75,12 @@ btTransform ColliderPlacement(const Collider& c) {
 }
 
 WorldState::WorldState(Engine& e) : engine(e), filter(e.Layers()) {
+  // Capsules and balls against boxes have their own contact search (see CapsuleBoxAlgorithm.h).
+  boxCapsule.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxCapsule);
   world.setGravity(ToBt(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Only moving objects need their boxes refreshed every step; moved static ones are refreshed

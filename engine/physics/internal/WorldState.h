@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/internal/CapsuleBoxAlgorithm.h"
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/PairFilter.h"
 #include "engine/physics/internal/SimulationWorld.h"
@@ -80,6 +81,9 @@ struct WorldState {
 
   Engine& engine;
   btDefaultCollisionConfiguration configuration;
+  // Before the dispatcher, which holds them and the algorithms they make.
+  CapsuleBoxAlgorithm::CreateFunc capsuleBox;
+  CapsuleBoxAlgorithm::CreateFunc boxCapsule;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

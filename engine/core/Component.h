@@ -75,9 +75,14 @@ class Component : public Object {
   virtual void LateUpdate() { hooks_ &= ~kLateUpdateHook; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) { hooks_ &= ~kCollisionEnterHook; }
+  virtual void OnCollisionStay(const Collision&) { hooks_ &= ~kCollisionStayHook; }
+  virtual void OnTriggerEnter(Collider&) { hooks_ &= ~kTriggerEnterHook; }
+  // False once a contact callback has run as the default, which does nothing: contact reports skip
+  // such a component from then on.
+  bool HearsCollisionEnter() const { return hooks_ & kCollisionEnterHook; }
+  bool HearsCollisionStay() const { return hooks_ & kCollisionStayHook; }
+  bool HearsTriggerEnter() const { return hooks_ & kTriggerEnterHook; }
 
   // The type name used by content and debug views; set by the component registry.
   virtual const char* TypeName() const { return "Component"; }
@@ -91,9 +96,13 @@ class Component : public Object {
   static constexpr std::uint8_t kUpdateHook = 1;
   static constexpr std::uint8_t kFixedUpdateHook = 2;
   static constexpr std::uint8_t kLateUpdateHook = 4;
+  static constexpr std::uint8_t kCollisionEnterHook = 8;
+  static constexpr std::uint8_t kCollisionStayHook = 16;
+  static constexpr std::uint8_t kTriggerEnterHook = 32;
 
   GameObject* gameObject_ = nullptr;  // the owner; a component never outlives it
-  std::uint8_t hooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook;
+  std::uint8_t hooks_ =
+      kUpdateHook | kFixedUpdateHook | kLateUpdateHook | kCollisionEnterHook | kCollisionStayHook | kTriggerEnterHook;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

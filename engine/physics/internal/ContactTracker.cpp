@@ -144,6 +144,17 @@ void ContactTracker::Clear() {
 }
 
 void ContactTracker::Deliver(const Pair& pair, Kind kind) {
+  const auto hears = [kind](const Component& c) {
+    switch (kind) {
+      case Kind::TriggerEnter:
+        return c.HearsTriggerEnter();
+      case Kind::CollisionEnter:
+        return c.HearsCollisionEnter();
+      case Kind::CollisionStay:
+        return c.HearsCollisionStay();
+    }
+    return false;
+  };
   for (int side = 0; side < 2; ++side) {
     const bool lo = side == 0;
     const Ref<Collider>& own = lo ? pair.lo : pair.hi;
@@ -151,6 +162,18 @@ void ContactTracker::Deliver(const Pair& pair, Kind kind) {
     const std::uint64_t ownId = lo ? pair.key.lo : pair.key.hi;
     const std::uint64_t otherId = lo ? pair.key.hi : pair.key.lo;
     if (!Present(own, ownId) || !Present(other, otherId)) return;
+
+    GameObject* receivers[2] = {own->gameObject(), nullptr};
+    if (const Rigidbody* body = (lo ? pair.loBody : pair.hiBody).Get()) {
+      if (body->gameObject() != receivers[0]) receivers[1] = body->gameObject();
+    }
+    // Most objects have nobody listening for contacts: then there is no report to make.
+    bool anyone = false;
+    for (GameObject* go : receivers) {
+      if (!go) continue;
+      for (const auto& c : go->Components()) anyone = anyone || hears(*c);
+    }
+    if (!anyone) continue;
 
     Collision collision;
     collision.collider = other;
@@ -161,17 +184,14 @@ void ContactTracker::Deliver(const Pair& pair, Kind kind) {
     const std::vector<ContactPoint>& points = lo ? loPoints_ : hiPoints_;
     collision.contacts = std::span<const ContactPoint>(points.data() + pair.first, pair.count);
 
-    GameObject* receivers[2] = {own->gameObject(), nullptr};
-    if (const Rigidbody* body = (lo ? pair.loBody : pair.hiBody).Get()) {
-      if (body->gameObject() != receivers[0]) receivers[1] = body->gameObject();
-    }
     for (GameObject* go : receivers) {
       if (!go) continue;
       const auto& components = go->Components();
       for (size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (!hears(c)) continue;
         // A callback may disable or destroy either side, or this very receiver.
         if (!Present(own, ownId) || !Present(other, otherId)) return;
-        Component& c = *components[i];
         if (!c.IsActiveAndEnabled()) continue;
         switch (kind) {
           case Kind::TriggerEnter:

@@ -39,6 +39,32 @@ TEST_F(PhysicsTest, NormalPointsFromTheOtherColliderTowardTheReceiver) {
   EXPECT_GE(ballLog.entries[0].points, 1);
 }
 
+TEST_F(PhysicsTest, EachKindOfReportReachesTheComponentsThatListenForIt) {
+  // Beside components that listen for nothing, one that listens only for stays and one only for
+  // enters: each hears its own kind every time, however often the others were passed over.
+  Floor();
+  auto& ball = Ball("ball");
+  struct Quiet : Component {};
+  struct Stays : Component {
+    int heard = 0;
+    void OnCollisionStay(const Collision&) override { ++heard; }
+  };
+  struct Enters : Component {
+    int heard = 0;
+    void OnCollisionEnter(const Collision&) override { ++heard; }
+  };
+  ball.AddComponent<Quiet>();
+  auto& stays = ball.AddComponent<Stays>();
+  auto& enters = ball.AddComponent<Enters>();
+  Step(4);
+  EXPECT_EQ(stays.heard, 3);
+  EXPECT_EQ(enters.heard, 1);
+  ball.transform().Position(Vec3(0, 5, 0));
+  Step(60);  // off the floor, then back on it
+  EXPECT_EQ(enters.heard, 2);
+  EXPECT_GT(stays.heard, 3);
+}
+
 TEST_F(PhysicsTest, ReportCarriesTheOtherBodyAndThePointOfContact) {
   Floor();
   auto& a = Ball("a", Vec3(0, 0.5f, 0));

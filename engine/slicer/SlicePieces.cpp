@@ -1,5 +1,6 @@
 #include "engine/slicer/SlicePieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,37 @@
 #include "engine/slicer/SliceableObject.h"
 
 namespace engine {
+
+std::vector<Vec3> SlicePieces::CollisionPoints(std::span<const Vec3> vertices) {
+  if (vertices.size() <= kMaxCollisionPoints) return {vertices.begin(), vertices.end()};
+  // The farthest vertex toward each of the 26 directions of a cube's faces, edges and corners: a hull
+  // inside the piece's own that keeps its extent every way round, with a few times fewer points.
+  std::vector<size_t> picked;
+  picked.reserve(kMaxCollisionPoints);
+  for (int x = -1; x <= 1; ++x) {
+    for (int y = -1; y <= 1; ++y) {
+      for (int z = -1; z <= 1; ++z) {
+        if (x == 0 && y == 0 && z == 0) continue;
+        const Vec3 toward(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        size_t best = 0;
+        float reach = glm::dot(vertices[0], toward);
+        for (size_t i = 1; i < vertices.size(); ++i) {
+          const float d = glm::dot(vertices[i], toward);
+          if (d > reach) {
+            reach = d;
+            best = i;
+          }
+        }
+        if (std::find(picked.begin(), picked.end(), best) == picked.end()) picked.push_back(best);
+      }
+    }
+  }
+  std::sort(picked.begin(), picked.end());
+  std::vector<Vec3> out;
+  out.reserve(picked.size());
+  for (size_t i : picked) out.push_back(vertices[i]);
+  return out;
+}
 
 GameObject& SlicePieces::Make(GameObject& original, const ConvexMesh& worldMesh, std::string name,
                               const Rigidbody* originalBody, float originalVolume, Transform* parent) {
@@ -28,7 +60,7 @@ GameObject& SlicePieces::Make(GameObject& original, const ConvexMesh& worldMesh,
   piece.transform().SetPositionAndRotation(centre, rotation);
 
   auto& hull = piece.AddComponent<ConvexHullCollider>();
-  hull.Points(local.Vertices());
+  hull.Points(CollisionPoints(local.Vertices()));
   auto& body = piece.AddComponent<Rigidbody>();
   if (originalBody) {
     const float share = originalVolume > 0.0f ? worldMesh.Volume() / originalVolume : 0.5f;

@@ -22,8 +22,13 @@ void Transform::LocalScale(const Vec3& s) {
 }
 
 void Transform::Refresh() const {
-  const Mat4 local =
-      glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
+  // Translation * rotation * scale, put together directly: the same numbers as multiplying the three
+  // matrices out, without two full matrix products.
+  Mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = Vec4(localPosition_, 1.0f);
   if (parent_) {
     const WorldCache& p = parent_->World();
     cache_.matrix = p.matrix * local;

@@ -81,6 +81,9 @@ WorldState::WorldState(Engine& e) : engine(e), filter(e.Layers()) {
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
   dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxCapsule);
+  // Moving boxes are matched against the static ones once per step, in the pair search, rather than
+  // each time one of them moves.
+  broadphase.m_deferedcollide = true;
   world.setGravity(ToBt(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Only moving objects need their boxes refreshed every step; moved static ones are refreshed

@@ -108,8 +108,8 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
   const btTransform& boxPlace = boxWrap->getWorldTransform();
   result->setPersistentManifold(manifold_);
 
-  // A ball is a capsule without length.
-  const bool ball = round->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+  // A ball is a capsule without length, and so is a capsule as tall as it is wide.
+  bool ball = round->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
   btScalar radius;
   btVector3 axis(0, 0, 0);
   if (ball) {
@@ -118,6 +118,7 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     const auto* capsule = static_cast<const btCapsuleShape*>(round);
     radius = capsule->getRadius();
     axis = roundPlace.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+    ball = capsule->getHalfHeight() <= btScalar(0);
   }
   const btVector3 a = boxPlace.invXform(roundPlace.getOrigin() + axis);
   const btVector3 b = boxPlace.invXform(roundPlace.getOrigin() - axis);

@@ -36,6 +36,12 @@ GameObject& Capsule(engine::Engine& e, Vec3 at, int direction = 1, Vec3 center =
   return go;
 }
 
+GameObject& ShortCapsule(engine::Engine& e, Vec3 at) {
+  GameObject& go = Capsule(e, at);
+  go.GetComponent<engine::CapsuleCollider>()->Height(1.0f);  // as tall as it is wide: a ball
+  return go;
+}
+
 GameObject& Ball(engine::Engine& e, Vec3 at) {
   auto& go = e.CreateObject("round");
   go.transform().Position(at);
@@ -88,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         // As the enemies are built: the capsule stands on the object's origin.
         RestCase{"CapsuleAboveItsOrigin", true,
                  [](engine::Engine& e) -> GameObject& { return Capsule(e, Vec3(0, 0.2f, 0), 1, Vec3(0, 1, 0)); }, 0.0f},
+        RestCase{"CapsuleAsTallAsItIsWide", true,
+                 [](engine::Engine& e) -> GameObject& { return ShortCapsule(e, Vec3(0, 0.7f, 0)); }, 0.5f},
         RestCase{"BallFloorFirst", true, [](engine::Engine& e) -> GameObject& { return Ball(e, Vec3(0, 0.7f, 0)); },
                  0.5f},
         RestCase{"BallBallFirst", false, [](engine::Engine& e) -> GameObject& { return Ball(e, Vec3(0, 0.7f, 0)); },

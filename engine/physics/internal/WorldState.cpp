@@ -81,6 +81,10 @@ WorldState::WorldState(Engine& e) : engine(e), filter(e.Layers()) {
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
   dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxCapsule);
+  // So have cut pieces lying on boxes (see HullBoxAlgorithm.h).
+  boxHull.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &hullBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, &boxHull);
   // Moving boxes are matched against the static ones once per step, in the pair search, rather than
   // each time one of them moves.
   broadphase.m_deferedcollide = true;

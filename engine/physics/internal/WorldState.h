@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/internal/CapsuleBoxAlgorithm.h"
 #include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/HullBoxAlgorithm.h"
 #include "engine/physics/internal/PairFilter.h"
 #include "engine/physics/internal/SimulationWorld.h"
 
@@ -84,6 +85,8 @@ struct WorldState {
   // Before the dispatcher, which holds them and the algorithms they make.
   CapsuleBoxAlgorithm::CreateFunc capsuleBox;
   CapsuleBoxAlgorithm::CreateFunc boxCapsule;
+  HullBoxAlgorithm::CreateFunc hullBox;
+  HullBoxAlgorithm::CreateFunc boxHull;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

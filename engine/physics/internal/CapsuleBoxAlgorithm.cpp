@@ -2,13 +2,9 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
 #include <array>
-#include <new>
 
 namespace engine::physics_detail {
 
@@ -80,28 +76,11 @@ SegmentBoxClosest ClosestSegmentBox(const btVector3& a, const btVector3& b, cons
   return best;
 }
 
-CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(btPersistentManifold* manifold,
-                                         const btCollisionAlgorithmConstructionInfo& info,
-                                         const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                         bool swapped)
-    : btActivatingCollisionAlgorithm(info, body0, body1), manifold_(manifold), swapped_(swapped) {
-  const btCollisionObjectWrapper* round = swapped_ ? body1 : body0;
-  const btCollisionObjectWrapper* box = swapped_ ? body0 : body1;
-  if (!manifold_ && m_dispatcher->needsCollision(round->getCollisionObject(), box->getCollisionObject())) {
-    manifold_ = m_dispatcher->getNewManifold(round->getCollisionObject(), box->getCollisionObject());
-    ownManifold_ = true;
-  }
-}
-
-CapsuleBoxAlgorithm::~CapsuleBoxAlgorithm() {
-  if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
 void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                            const btDispatcherInfo& info, btManifoldResult* result) {
   if (!manifold_) return;
-  const btCollisionObjectWrapper* roundWrap = swapped_ ? body1 : body0;
-  const btCollisionObjectWrapper* boxWrap = swapped_ ? body0 : body1;
+  const btCollisionObjectWrapper* roundWrap = Other(body0, body1);
+  const btCollisionObjectWrapper* boxWrap = Box(body0, body1);
   const auto* round = static_cast<const btConvexShape*>(roundWrap->getCollisionShape());
   const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
   const btTransform& roundPlace = roundWrap->getWorldTransform();
@@ -129,15 +108,7 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
   // The core reaches the box: only a penetration search finds the way out.
   const btScalar tiny = btScalar(1e-12);
   if (closest.distanceSquared <= tiny) {
-    btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver depthSolver;
-    btGjkPairDetector search(round, box, &simplex, &depthSolver);
-    btGjkPairDetector::ClosestPointInput input;
-    const btScalar limit = round->getMargin() + box->getMargin() + reach + result->m_closestPointDistanceThreshold;
-    input.m_maximumDistanceSquared = limit * limit;
-    input.m_transformA = roundPlace;
-    input.m_transformB = boxPlace;
-    search.getClosestPoints(input, *result, info.m_debugDraw);
+    GeneralSearch(*round, roundPlace, *box, boxPlace, info, *result);
   } else {
     const auto report = [&](const btVector3& onSegment, const btVector3& onBox, btScalar dist2) {
       const btScalar dist = btSqrt(dist2);
@@ -155,14 +126,7 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
       if (dist2 > tiny) report(end, onBox, dist2);
     }
   }
-  if (ownManifold_ && manifold_->getNumContacts()) result->refreshContactPoints();
-}
-
-btCollisionAlgorithm* CapsuleBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
-    const btCollisionObjectWrapper* body1) {
-  void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
-  return new (memory) CapsuleBoxAlgorithm(info.m_manifold, info, body0, body1, m_swapped);
+  Finish(*result);
 }
 
 }  // namespace engine::physics_detail

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <btBulletCollisionCommon.h>
+
+#include "engine/physics/internal/BoxPairAlgorithm.h"
 
 namespace engine::physics_detail {
 
@@ -19,35 +19,14 @@ namespace engine::physics_detail {
 //
 // Contacts are reported with the capsule or ball as the manifold's first body and the box as its
 // second.
-class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
+class CapsuleBoxAlgorithm : public BoxPairAlgorithm {
  public:
   CapsuleBoxAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
-                      const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1, bool swapped);
-  ~CapsuleBoxAlgorithm() override;
-  CapsuleBoxAlgorithm(const CapsuleBoxAlgorithm&) = delete;
-  CapsuleBoxAlgorithm& operator=(const CapsuleBoxAlgorithm&) = delete;
+                      const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1, bool swapped)
+      : BoxPairAlgorithm(manifold, info, body0, body1, swapped) {}
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                         const btDispatcherInfo& info, btManifoldResult* result) override;
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
-    return btScalar(1);
-  }
-  void getAllContactManifolds(btManifoldArray& manifolds) override {
-    if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
-  }
-
-  // Makes the algorithm for pairs registered as (capsule or ball, box); `swapped` for the other order.
-  struct CreateFunc : btCollisionAlgorithmCreateFunc {
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                   const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1) override;
-  };
-
- private:
-  btPersistentManifold* manifold_ = nullptr;
-  bool ownManifold_ = false;
-  bool swapped_ = false;
 };
 
 // The closest points of the segment from `a` to `b` and the box of half extents `h` centred on the

@@ -2,13 +2,9 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
 #include <array>
-#include <new>
 
 namespace engine::physics_detail {
 
@@ -71,27 +67,11 @@ int Spread(std::array<Corner, kMaxCorners>& corners, int n, int normalAxis) {
 
 }  // namespace
 
-HullBoxAlgorithm::HullBoxAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
-                                   const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                   bool swapped)
-    : btActivatingCollisionAlgorithm(info, body0, body1), manifold_(manifold), swapped_(swapped) {
-  const btCollisionObjectWrapper* hull = swapped_ ? body1 : body0;
-  const btCollisionObjectWrapper* box = swapped_ ? body0 : body1;
-  if (!manifold_ && m_dispatcher->needsCollision(hull->getCollisionObject(), box->getCollisionObject())) {
-    manifold_ = m_dispatcher->getNewManifold(hull->getCollisionObject(), box->getCollisionObject());
-    ownManifold_ = true;
-  }
-}
-
-HullBoxAlgorithm::~HullBoxAlgorithm() {
-  if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
 void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                         const btDispatcherInfo& info, btManifoldResult* result) {
   if (!manifold_) return;
-  const btCollisionObjectWrapper* hullWrap = swapped_ ? body1 : body0;
-  const btCollisionObjectWrapper* boxWrap = swapped_ ? body0 : body1;
+  const btCollisionObjectWrapper* hullWrap = Other(body0, body1);
+  const btCollisionObjectWrapper* boxWrap = Box(body0, body1);
   const auto* hull = static_cast<const btConvexHullShape*>(hullWrap->getCollisionShape());
   const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
   const btTransform& hullPlace = hullWrap->getWorldTransform();
@@ -99,25 +79,12 @@ void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
   result->setPersistentManifold(manifold_);
   const btScalar reach = manifold_->getContactBreakingThreshold();
 
-  const auto general = [&] {
-    btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver depthSolver;
-    btGjkPairDetector search(hull, box, &simplex, &depthSolver);
-    btGjkPairDetector::ClosestPointInput input;
-    const btScalar limit = hull->getMargin() + box->getMargin() + reach + result->m_closestPointDistanceThreshold;
-    input.m_maximumDistanceSquared = limit * limit;
-    input.m_transformA = hullPlace;
-    input.m_transformB = boxPlace;
-    search.getClosestPoints(input, *result, info.m_debugDraw);
-  };
-  const auto finish = [&] {
-    if (ownManifold_ && manifold_->getNumContacts()) result->refreshContactPoints();
-  };
+  const auto general = [&] { GeneralSearch(*hull, hullPlace, *box, boxPlace, info, *result); };
 
   const int count = hull->getNumPoints();
   if (count < 1 || count > kMaxCorners) {
     general();
-    return finish();
+    return Finish(*result);
   }
   const btVector3 h = box->getHalfExtentsWithMargin();
   const btScalar margin = hull->getMargin();
@@ -148,11 +115,12 @@ void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
       sign = -1;
     }
   }
-  if (separation > reach) return finish();
-  // Deeper than the hull's rounding allows for a resting touch: the general search decides.
+  if (separation > reach) return Finish(*result);
+  // Deep in the box (past its middle, or by more than half the piece's own depth): the general search
+  // decides.
   if (separation < -(h[face] + margin) || separation < -btScalar(0.5) * (high[face] - low[face] + margin)) {
     general();
-    return finish();
+    return Finish(*result);
   }
 
   const int u = (face + 1) % 3;
@@ -165,7 +133,7 @@ void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
     if (depth > reach) continue;
     if (btFabs(q[i][u]) > h[u] - inset || btFabs(q[i][v]) > h[v] - inset) {
       general();  // over an edge of the face
-      return finish();
+      return Finish(*result);
     }
     corners[n++] = Corner{q[i], depth};
   }
@@ -178,14 +146,7 @@ void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
     onFace[face] = sign * h[face];
     result->addContactPoint(normal, boxPlace(onFace), corners[i].depth);
   }
-  finish();
-}
-
-btCollisionAlgorithm* HullBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                                             const btCollisionObjectWrapper* body0,
-                                                                             const btCollisionObjectWrapper* body1) {
-  void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(HullBoxAlgorithm));
-  return new (memory) HullBoxAlgorithm(info.m_manifold, info, body0, body1, m_swapped);
+  Finish(*result);
 }
 
 }  // namespace engine::physics_detail

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <btBulletCollisionCommon.h>
+
+#include "engine/physics/internal/BoxPairAlgorithm.h"
 
 namespace engine::physics_detail {
 
@@ -16,35 +16,14 @@ namespace engine::physics_detail {
 // normal. Anything else (a piece across an edge, a deep hit) goes to the general search for that step.
 //
 // Contacts are reported with the hull as the manifold's first body and the box as its second.
-class HullBoxAlgorithm : public btActivatingCollisionAlgorithm {
+class HullBoxAlgorithm : public BoxPairAlgorithm {
  public:
   HullBoxAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
-                   const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1, bool swapped);
-  ~HullBoxAlgorithm() override;
-  HullBoxAlgorithm(const HullBoxAlgorithm&) = delete;
-  HullBoxAlgorithm& operator=(const HullBoxAlgorithm&) = delete;
+                   const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1, bool swapped)
+      : BoxPairAlgorithm(manifold, info, body0, body1, swapped) {}
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                         const btDispatcherInfo& info, btManifoldResult* result) override;
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
-    return btScalar(1);
-  }
-  void getAllContactManifolds(btManifoldArray& manifolds) override {
-    if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
-  }
-
-  // Makes the algorithm for pairs registered as (hull, box); `swapped` for the other order.
-  struct CreateFunc : btCollisionAlgorithmCreateFunc {
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                   const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1) override;
-  };
-
- private:
-  btPersistentManifold* manifold_ = nullptr;
-  bool ownManifold_ = false;
-  bool swapped_ = false;
 };
 
 }  // namespace engine::physics_detail

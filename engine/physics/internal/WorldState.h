@@ -83,10 +83,10 @@ struct WorldState {
   Engine& engine;
   btDefaultCollisionConfiguration configuration;
   // Before the dispatcher, which holds them and the algorithms they make.
-  CapsuleBoxAlgorithm::CreateFunc capsuleBox;
-  CapsuleBoxAlgorithm::CreateFunc boxCapsule;
-  HullBoxAlgorithm::CreateFunc hullBox;
-  HullBoxAlgorithm::CreateFunc boxHull;
+  BoxPairAlgorithm::CreateFunc<CapsuleBoxAlgorithm> capsuleBox;
+  BoxPairAlgorithm::CreateFunc<CapsuleBoxAlgorithm> boxCapsule;
+  BoxPairAlgorithm::CreateFunc<HullBoxAlgorithm> hullBox;
+  BoxPairAlgorithm::CreateFunc<HullBoxAlgorithm> boxHull;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -14,6 +14,9 @@ namespace engine::physics_detail {
 // factory Bullet's dispatcher calls.
 class BoxPairAlgorithm : public btActivatingCollisionAlgorithm {
  public:
+  // Subclasses take this constructor over as it is (`using BoxPairAlgorithm::BoxPairAlgorithm`).
+  BoxPairAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
+                   const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1, bool swapped);
   ~BoxPairAlgorithm() override;
   BoxPairAlgorithm(const BoxPairAlgorithm&) = delete;
   BoxPairAlgorithm& operator=(const BoxPairAlgorithm&) = delete;
@@ -38,9 +41,6 @@ class BoxPairAlgorithm : public btActivatingCollisionAlgorithm {
   };
 
  protected:
-  BoxPairAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
-                   const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1, bool swapped);
-
   const btCollisionObjectWrapper* Other(const btCollisionObjectWrapper* body0,
                                         const btCollisionObjectWrapper* body1) const {
     return swapped_ ? body1 : body0;

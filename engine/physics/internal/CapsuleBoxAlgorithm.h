@@ -21,9 +21,7 @@ namespace engine::physics_detail {
 // second.
 class CapsuleBoxAlgorithm : public BoxPairAlgorithm {
  public:
-  CapsuleBoxAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
-                      const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1, bool swapped)
-      : BoxPairAlgorithm(manifold, info, body0, body1, swapped) {}
+  using BoxPairAlgorithm::BoxPairAlgorithm;
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                         const btDispatcherInfo& info, btManifoldResult* result) override;

@@ -18,9 +18,7 @@ namespace engine::physics_detail {
 // Contacts are reported with the hull as the manifold's first body and the box as its second.
 class HullBoxAlgorithm : public BoxPairAlgorithm {
  public:
-  HullBoxAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
-                   const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1, bool swapped)
-      : BoxPairAlgorithm(manifold, info, body0, body1, swapped) {}
+  using BoxPairAlgorithm::BoxPairAlgorithm;
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                         const btDispatcherInfo& info, btManifoldResult* result) override;

@@ -29,6 +29,9 @@ struct WorldState;
 // next step. The solid colliders of a body meet others with the layer of the body's object (triggers
 // keep their own object's layer). Two static colliders never meet, and neither do two colliders of
 // the same body; a pair of solid colliders needs at least one body that is not kinematic.
+//
+// The solver makes 4 passes a step over contacts and free hinges, and 10 over a hinge that uses
+// limits, a motor or a spring, so that such a hinge holds firm when it is struck.
 class PhysicsWorld : public System {
  public:
   explicit PhysicsWorld(Engine& engine);

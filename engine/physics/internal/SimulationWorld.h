@@ -24,7 +24,7 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
     }
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (!body->isStaticOrKinematicObject()) body->applyDamping(timeStep);
+      if (!body->isStaticOrKinematicObject()) ApplyDamping(*body, timeStep);
     }
   }
 
@@ -44,6 +44,33 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
     return false;
   }
 
+  // What btRigidBody::applyDamping does (the engine never turns on Bullet's additional damping),
+  // with the power worked out once per damping value and step length instead of twice per body.
+  void ApplyDamping(btRigidBody& body, btScalar timeStep) {
+    const btScalar linear = DampingFactor(body.getLinearDamping(), timeStep);
+    const btScalar angular = DampingFactor(body.getAngularDamping(), timeStep);
+    if (linear != btScalar(1)) body.setLinearVelocity(body.getLinearVelocity() * linear);
+    if (angular != btScalar(1)) body.setAngularVelocity(body.getAngularVelocity() * angular);
+  }
+
+  btScalar DampingFactor(btScalar damping, btScalar timeStep) {
+    for (const Factor& f : factors_) {
+      if (f.damping == damping && f.timeStep == timeStep) return f.factor;
+    }
+    const Factor f{damping, timeStep, btPow(btScalar(1) - damping, timeStep)};
+    factors_[next_] = f;
+    next_ = (next_ + 1) % kFactors;
+    return f.factor;
+  }
+
+  struct Factor {
+    btScalar damping = -1;  // no body's: dampings lie in [0, 1]
+    btScalar timeStep = 0;
+    btScalar factor = 1;
+  };
+  static constexpr int kFactors = 4;
+  Factor factors_[kFactors];
+  int next_ = 0;
   bool sweeping_ = false;
 };
 

@@ -22,6 +22,12 @@ namespace engine::physics_detail {
 
 namespace {
 
+// Solver passes per step. Contacts and free hinges settle in a few passes; a hinge that holds a
+// limit, drives a motor or pulls a spring (a swung weapon on its pivot) gets the full count, so
+// that its swing stays tight however few passes the rest gets.
+constexpr int kSolverIterations = 4;
+constexpr int kDrivenJointIterations = 10;
+
 std::uint64_t Mix(std::uint64_t x) {
   x ^= x >> 30;
   x *= 0xBF58476D1CE4E5B9ull;
@@ -75,6 +81,7 @@ btTransform ColliderPlacement(const Collider& c) {
 }
 
 WorldState::WorldState(Engine& e) : engine(e), filter(e.Layers()) {
+  world.getSolverInfo().m_numIterations = kSolverIterations;
   // Capsules and balls against boxes have their own contact search (see CapsuleBoxAlgorithm.h).
   boxCapsule.m_swapped = true;
   dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
@@ -404,6 +411,7 @@ void WorldState::BuildJoint(JointState& j) {
     six->setLinearUpperLimit(btVector3(0, 0, 0));
     six->setLimit(4, 0, 0);
     six->setLimit(5, 0, 0);
+    six->setOverrideNumSolverIterations(kDrivenJointIterations);
     j.sixAxis = six.get();
     j.plain = nullptr;
     j.constraint = std::move(six);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/HingeJoint.h"
 
@@ -67,6 +69,26 @@ TEST_F(Hinge, SpringPullsToItsTarget) {
   Step(250);
   EXPECT_NEAR(joint->Angle(), 45.0f, 2.0f);
   EXPECT_NEAR(BarAngle(), 45.0f, 2.0f);
+}
+
+// A limited, driven or sprung hinge (a swung weapon on its pivot) is solved more thoroughly than
+// contacts and free hinges: a heavy ball landing on the bar's far end barely moves its anchor.
+TEST_F(Hinge, AHeldHingeStaysTightUnderAHeavyBlow) {
+  joint->UseLimits(true);
+  joint->Limits({-5.0f, 5.0f});
+  body->UseGravity(false);
+  auto& ball = e.CreateObject("ball");
+  ball.transform().Position(Vec3(1.9f, 1.0f, 0.0f));
+  ball.AddComponent<engine::SphereCollider>().Radius(0.3f);
+  auto& heavy = ball.AddComponent<Rigidbody>();
+  heavy.Mass(40.0f);
+  heavy.Velocity(Vec3(0.0f, -20.0f, 0.0f));
+  float worst = 0.0f;
+  for (int i = 0; i < 15; ++i) {
+    Step();
+    worst = std::max(worst, glm::length(bar.transform().TransformPoint(Vec3(-1, 0, 0))));
+  }
+  EXPECT_LT(worst, 0.1f);  // solved as loosely as contacts, it gives by more than a quarter of a unit
 }
 
 TEST_F(Hinge, SettingsChangeAtRunTime) {

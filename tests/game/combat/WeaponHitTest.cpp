@@ -63,10 +63,12 @@ TEST_P(WeaponKinds, AStrikeKillsAndLeavesTheWeaponsEffectAtTheContactForTwoSecon
   const int awaited = level.FinishEnemyCount();
   Holder();
   EnemyParts enemy = Enemy(Vec3(0.0f));
-  Throw(Vec3(0.0f), 1.0f);
+  engine::GameObject& ball = Throw(Vec3(0.0f), 1.0f);
 
   ASSERT_GT(StepsUntilDead(*enemy.brain), 0);
   EXPECT_EQ(level.FinishEnemyCount(), awaited - 1);
+  // One strike: the ball would fly on and might strike the falling body again.
+  e.Destroy(ball);
   engine::GameObject* effect = e.Find(effectName);
   ASSERT_NE(effect, nullptr);
   const Vec3 at = effect->transform().Position();

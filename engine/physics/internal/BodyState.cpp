@@ -36,11 +36,14 @@ void BodyState::ApplyProperties(const btVector3& worldGravity) {
       inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
     }
     rb.setMassProps(mass, inertia);
-    // A body that turns alike about every axis (a ball, a body without a volume) feels no
-    // gyroscopic torque: Bullet would work out a zero for it every step.
+    // No gyroscopic torque acts on a body that turns alike about every axis (a ball, a body without
+    // a volume), nor about the one axis a body may still turn about when the others are frozen;
+    // Bullet would work out a zero (or a turn the freeze then takes away) for it every step.
     const bool roundInertia = inertia.x() == inertia.y() && inertia.y() == inertia.z();
-    rb.setFlags(roundInertia ? rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
-                             : rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    const int freeAxes = !freezeRotation.x + !freezeRotation.y + !freezeRotation.z;
+    const bool gyroscopic = !roundInertia && freeAxes > 1;
+    rb.setFlags(gyroscopic ? rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                           : rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);
     if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);

@@ -113,9 +113,13 @@ TEST_F(PlayScenario, TheSameSeedPlaysTheSameGame) {
 }
 
 TEST_F(PlayScenario, ThreeWonLevelsStoreTheIndexAndEveryCollectedCoin) {
-  START(data, true);
+  // The bot looks at the win screen long enough for the last kills' coins to land and be written,
+  // and the check comes before the next level's first kill.
+  app::BotSettings slowToTap;
+  slowToTap.resultDelay = 4.0f;
+  START(data, true, slowToTap);
   ASSERT_TRUE(WinLevels(3, 8));
-  session->PlaySeconds(4.0f);  // Next is tapped, flying coins land, the save window closes
+  session->PlaySeconds(5.0f);  // flying coins land, the save window closes, Next is tapped
   EXPECT_EQ(session->StoredLevel(), 3);
   EXPECT_EQ(session->StoredCoins(), session->CoinsCollected());
   EXPECT_GT(session->CoinsCollected(), 0);

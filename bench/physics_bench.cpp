@@ -2,9 +2,9 @@
 // one step closer to a moving target and given a velocity toward it. The same workload runs once
 // through the engine (components, placement sync, write-back, contact reports) and once written
 // straight against Bullet, in the same binary, so the two per-step times compare directly. The plain
-// Bullet side uses Bullet's stock pieces; the engine brings its own contact searches for capsules,
-// balls and cut pieces on boxes and skips the look-ahead placements no body needs, so its side can
-// come out the cheaper one.
+// Bullet side uses Bullet's stock pieces and settings; the engine brings its own contact searches for
+// capsules, balls and cut pieces on boxes, skips the look-ahead placements no body needs and makes
+// four solver passes over contacts where stock Bullet makes ten, so its side comes out the cheaper one.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/AppCommand.h"
-#include "app/BotSession.h"
 #include "app/Options.h"
+#include "bot/BotSession.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DataFolder.h"
 

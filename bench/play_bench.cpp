@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/BotSession.h"
+#include "bot/BotSession.h"
 #include "engine/core/Engine.h"
 #include "support/BenchSupport.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BotSession.h"
+#include "bot/BotSession.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/BotTraceStore.h"
+#include "bot/BotTraceStore.h"
 
 #include <utility>
 

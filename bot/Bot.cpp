@@ -1,4 +1,4 @@
-#include "app/Bot.h"
+#include "bot/Bot.h"
 
 #include <algorithm>
 #include <cmath>

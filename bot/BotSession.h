@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Bot.h"
+#include "bot/Bot.h"
 #include "engine/core/Ref.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
-#include "app/BotSession.h"
+#include "bot/BotSession.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/BotTraceStore.h"
+#include "bot/BotTraceStore.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -22,6 +23,8 @@ class AnsweringServer {
     server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() before the listening loop has begun is lost and the loop then never ends: wait for it.
+    while (port_ > 0 && !server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~AnsweringServer() {
     server_.stop();

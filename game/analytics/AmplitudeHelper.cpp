@@ -7,8 +7,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/services/AnalyticsServices.h"
 
-engine::Ref<AmplitudeHelper> AmplitudeHelper::inctance_;
-
 namespace {
 
 constexpr const char* kSessionCountKey = "session_count";
@@ -20,10 +18,8 @@ std::string Numbered(const char* prefix, int number, const char* suffix) {
 
 }  // namespace
 
-AmplitudeHelper* AmplitudeHelper::Inctance() { return inctance_.Get(); }
-
 void AmplitudeHelper::Awake() {
-  if (!inctance_) inctance_.Reset(this);
+  inctance_.Claim(this);
   engine().Scenes().KeepAcrossLoads(*gameObject());
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/services/AnalyticsProperties.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ class AmplitudeHelper : public engine::Component {
   std::string serverUrl;  // the service's endpoint; empty keeps every event in the local queue
 
   // The singleton slot: the first helper created, nullptr while empty or once it was destroyed.
-  static AmplitudeHelper* Inctance();
+  static AmplitudeHelper* Inctance() { return inctance_.Get(); }
 
   void SendEvent(const std::string& eventName);
   void SendEvent(const std::string& eventName, const engine::AnalyticsProperties& properties);
@@ -58,5 +58,5 @@ class AmplitudeHelper : public engine::Component {
   void SessionStart();
 
   engine::EventClient* _amplitude = nullptr;  // the engine's default client, set by Init()
-  static engine::Ref<AmplitudeHelper> inctance_;
+  static inline engine::InstanceSlot<AmplitudeHelper> inctance_;
 };

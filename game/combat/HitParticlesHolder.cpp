@@ -3,14 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ComponentType.h"
 
-HitParticlesHolder* HitParticlesHolder::Instance() {
-  HitParticlesHolder* live = _instance.Get();
-  return (live && !live->IsDestroyed()) ? live : nullptr;
-}
-
-void HitParticlesHolder::Awake() {
-  if (!Instance()) _instance = this;
-}
+void HitParticlesHolder::Awake() { _instance.Claim(this); }
 
 const engine::Template* HitParticlesHolder::ParticlesFor(Weapons weapon) const {
   const auto index = static_cast<long long>(weapon);

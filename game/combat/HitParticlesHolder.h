@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Template.h"
 #include "game/hero/Weapons.h"
 
@@ -18,7 +18,7 @@ class HitParticlesHolder : public engine::Component {
   std::vector<engine::TemplatePtr> HitParticles;
 
   // The first live holder, or nullptr.
-  static HitParticlesHolder* Instance();
+  static HitParticlesHolder* Instance() { return _instance.Get(); }
 
   // The effect of a weapon kind, or nullptr when the list has no entry for it.
   const engine::Template* ParticlesFor(Weapons weapon) const;
@@ -29,5 +29,5 @@ class HitParticlesHolder : public engine::Component {
   const char* TypeName() const override { return "HitParticlesHolder"; }
 
  private:
-  static inline engine::Ref<HitParticlesHolder> _instance;
+  static inline engine::InstanceSlot<HitParticlesHolder> _instance;
 };

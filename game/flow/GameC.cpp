@@ -9,9 +9,7 @@
 #include "game/save/SLS.h"
 #include "game/util/CoroutineTemplate.h"
 
-void GameC::Awake() {
-  if (!instance_) instance_ = this;
-}
+void GameC::Awake() { instance_.Claim(this); }
 
 void GameC::Start() {
   engine().TargetFrameRate(60);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Ref.h"
+#include "engine/core/InstanceSlot.h"
 
 // The game session: starts the stored level one frame after the game's first frame, and is the hub of
 // level start, level end and moving on to the next level. The level index always comes from the save
@@ -29,6 +29,6 @@ class GameC : public engine::Component {
   void UnloadLevel(bool nextLvl);
   static int Level();
 
-  static inline engine::Ref<GameC> instance_;
+  static inline engine::InstanceSlot<GameC> instance_;
   bool levelWasStarted = false;
 };

@@ -35,14 +35,7 @@ void Watch(engine::VirtualCamera* camera, engine::GameObject* target) {
 }
 }  // namespace
 
-LevelController* LevelController::Instance() {
-  LevelController* live = _instance.Get();
-  return (live && !live->IsDestroyed()) ? live : nullptr;
-}
-
-void LevelController::Awake() {
-  if (!Instance()) _instance = this;
-}
+void LevelController::Awake() { _instance.Claim(this); }
 
 void LevelController::Start() {
   engine::Engine& e = engine();

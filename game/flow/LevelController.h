@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 #include "game/hero/Weapons.h"
 
@@ -36,7 +37,7 @@ class LevelController : public engine::Component {
   engine::Event<> OnStartFinish;
 
   // The controller of the current level, or nullptr.
-  static LevelController* Instance();
+  static LevelController* Instance() { return _instance.Get(); }
 
   Weapons Weapon() const { return _weapon; }
   bool IsFinishFight() const { return _isFinishFight; }
@@ -64,5 +65,5 @@ class LevelController : public engine::Component {
   int _finishEnemyCount = 0;
   bool _isFinishFight = false;
 
-  static inline engine::Ref<LevelController> _instance;
+  static inline engine::InstanceSlot<LevelController> _instance;
 };

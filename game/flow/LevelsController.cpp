@@ -7,7 +7,7 @@
 #include "game/flow/ILevelProvider.h"
 
 void LevelsController::Awake() {
-  if (!instance_) instance_ = this;
+  instance_.Claim(this);
   levelProvider = gameObject()->GetComponent<ILevelProvider>();
   if (!levelProvider) {
     engine::Log::Warning(kNoProviderWarning, this);

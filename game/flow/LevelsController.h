@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 
@@ -41,7 +42,7 @@ class LevelsController : public engine::Component {
   void ProviderLoaded();
   ILevelProvider* Provider() const;
 
-  static inline engine::Ref<LevelsController> instance_;
+  static inline engine::InstanceSlot<LevelsController> instance_;
   ILevelProvider* levelProvider = nullptr;  // valid while providerComponent_ lives
   engine::Ref<engine::Component> providerComponent_;
   engine::Ref<engine::Component> subscribedGame_;

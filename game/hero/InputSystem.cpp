@@ -7,14 +7,7 @@
 #include "engine/ui/InputState.h"
 #include "engine/ui/PointerEventData.h"
 
-InputSystem* InputSystem::Instance() {
-  InputSystem* live = _instance.Get();
-  return (live && !live->IsDestroyed()) ? live : nullptr;
-}
-
-void InputSystem::Awake() {
-  if (!Instance()) _instance = this;
-}
+void InputSystem::Awake() { _instance.Claim(this); }
 
 void InputSystem::Start() { _mainCamera = engine::Camera::Main(engine()); }
 

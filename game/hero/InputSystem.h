@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandlers.h"
@@ -34,7 +35,7 @@ class InputSystem : public engine::Component,
   };
 
   // The live instance, or nullptr. The first instance created takes the slot; a destroyed one frees it.
-  static InputSystem* Instance();
+  static InputSystem* Instance() { return _instance.Get(); }
 
   engine::Event<> OnTouch;
   engine::Event<> OnRelease;
@@ -61,5 +62,5 @@ class InputSystem : public engine::Component,
   engine::Vec3 _startTouchPosition{0.0f};
   engine::Vec3 _endTouchPosition{0.0f};
 
-  static inline engine::Ref<InputSystem> _instance;
+  static inline engine::InstanceSlot<InputSystem> _instance;
 };

@@ -9,7 +9,7 @@
 engine::SettingsStore& SaveLoadSystem::Store() const { return engine().GetSystem<engine::Platform>().Store(); }
 
 void SaveLoadSystem::Awake() {
-  if (!instance_) instance_ = this;
+  instance_.Claim(this);
 
   engine::SettingsStore& store = Store();
   const std::string text = store.GetString(DataKey, "");

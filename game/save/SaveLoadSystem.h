@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Routine.h"
 #include "game/save/SaveLoadData.h"
 
@@ -46,7 +46,7 @@ class SaveLoadSystem : public engine::Component {
   void OnApplicationQuit();
   engine::Routine Countdown();
 
-  static inline engine::Ref<SaveLoadSystem> instance_;
+  static inline engine::InstanceSlot<SaveLoadSystem> instance_;
 
   float delay = 0.0f;
   bool needSave = false;

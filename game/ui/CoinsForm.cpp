@@ -12,14 +12,7 @@
 #include "game/save/SLS.h"
 #include "game/ui/Coin.h"
 
-CoinsForm* CoinsForm::Instance() {
-  CoinsForm* live = _instance.Get();
-  return (live && !live->IsDestroyed()) ? live : nullptr;
-}
-
-void CoinsForm::Awake() {
-  if (!Instance()) _instance = this;
-}
+void CoinsForm::Awake() { _instance.Claim(this); }
 
 void CoinsForm::Start() {
   if (GameC* game = GameC::Instance()) game->OnInitComplite.Add(this, &CoinsForm::Init);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -19,7 +20,7 @@ class RectTransform;
 class CoinsForm : public engine::Component {
  public:
   // The first live form, or nullptr.
-  static CoinsForm* Instance();
+  static CoinsForm* Instance() { return _instance.Get(); }
 
   // Content.
   engine::Ref<engine::Label> coinsCount;
@@ -51,5 +52,5 @@ class CoinsForm : public engine::Component {
  private:
   bool _coinsSubscribed = false;
 
-  static inline engine::Ref<CoinsForm> _instance;
+  static inline engine::InstanceSlot<CoinsForm> _instance;
 };

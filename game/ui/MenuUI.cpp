@@ -10,13 +10,8 @@
 #include "game/ui/WinUI.h"
 #include "game/util/CoroutineTemplate.h"
 
-MenuUI* MenuUI::Instance() {
-  MenuUI* live = _instance.Get();
-  return (live && !live->IsDestroyed()) ? live : nullptr;
-}
-
 void MenuUI::Awake() {
-  if (!Instance()) _instance = this;
+  _instance.Claim(this);
   // The in-level restart button restarts through the HUD.
   if (restartButton) {
     restartButton->OnClick.Add(this, &MenuUI::OnRestartPressed);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class WinUI;
 class MenuUI : public engine::Component {
  public:
   // The first live menu, or nullptr.
-  static MenuUI* Instance();
+  static MenuUI* Instance() { return _instance.Get(); }
 
   // Content.
   engine::Ref<engine::GameObject> settingsUI;  // the settings panel's object, held for the content
@@ -54,5 +55,5 @@ class MenuUI : public engine::Component {
 
   engine::Ref<engine::Button> _wiredRestart;
 
-  static inline engine::Ref<MenuUI> _instance;
+  static inline engine::InstanceSlot<MenuUI> _instance;
 };

@@ -6,14 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Label.h"
 
-PerfectController* PerfectController::Instance() {
-  PerfectController* live = _instance.Get();
-  return (live && !live->IsDestroyed()) ? live : nullptr;
-}
-
-void PerfectController::Awake() {
-  if (!Instance()) _instance = this;
-}
+void PerfectController::Awake() { _instance.Claim(this); }
 
 void PerfectController::Start() { _text = GetComponent<engine::Label>(); }
 

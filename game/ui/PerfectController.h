@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -18,7 +19,7 @@ class Label;
 class PerfectController : public engine::Component {
  public:
   // The first live popup, or nullptr.
-  static PerfectController* Instance();
+  static PerfectController* Instance() { return _instance.Get(); }
 
   std::vector<std::string> _phrezes{"Good",    "Cool",  "Perfect", "Wonderful", "Awesome", "excellent",
                                     "amazing", "great", "insane",  "fantastic", "crazy",   "rage"};
@@ -40,5 +41,5 @@ class PerfectController : public engine::Component {
  private:
   engine::Ref<engine::Label> _text;
 
-  static inline engine::Ref<PerfectController> _instance;
+  static inline engine::InstanceSlot<PerfectController> _instance;
 };

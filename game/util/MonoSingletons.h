@@ -3,8 +3,8 @@
 #include <typeinfo>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceSlot.h"
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
 #include "game/util/TypeDisplayName.h"
 
 // Base of a component class that registers its first live instance: `class AdController : public
@@ -16,21 +16,18 @@ class MonoSingletons : public engine::Component {
   // The registered instance, or nullptr (with an information line in the log) while there is none.
   static T* Instance() {
     T* live = _instance.Get();
-    if (!live || live->IsDestroyed()) {
+    if (!live) {
       engine::Log::Info(TypeDisplayName(typeid(T)) + " MonoSingletons is null");
       return nullptr;
     }
     return live;
   }
 
-  void Awake() override {
-    T* live = _instance.Get();
-    if (!live || live->IsDestroyed()) _instance = static_cast<T*>(this);
-  }
+  void Awake() override { _instance.Claim(static_cast<T*>(this)); }
 
  protected:
   MonoSingletons() = default;
 
  private:
-  static inline engine::Ref<T> _instance;
+  static inline engine::InstanceSlot<T> _instance;
 };

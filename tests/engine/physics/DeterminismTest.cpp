@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/ConvexHullCollider.h"
 #include "engine/physics/HingeJoint.h"
 
 namespace physics_test {
 namespace {
 
-// A small scene with a pile, a chase, a swinging hinge and pushes; returns every object's placement.
-std::vector<float> RunScene() {
+// A small scene with a pile, a chase, a swinging hinge, a body of two volumes, a cut piece, a limited
+// hinge and pushes; returns every object's placement and velocity after `steps` steps.
+std::vector<float> RunScene(int steps = 150) {
   engine::Engine e;
   e.GetLogger().SetConsole(false);
   auto& floor = e.CreateObject("floor");
@@ -37,22 +40,73 @@ std::vector<float> RunScene() {
   hinge.Anchor(Vec3(-1, 0, 0));
   hinge.Axis(Vec3(0, 0, 1));
   objects.push_back(&bar);
+  // An enemy's kind of body: a capsule and a chest ball on one body, pushed over at step 40.
+  auto& enemy = e.CreateObject("enemy");
+  enemy.transform().Position(Vec3(3, 0, 4));
+  enemy.AddComponent<engine::CapsuleCollider>().Center(Vec3(0, 1, 0));
+  auto& enemyBody = enemy.AddComponent<engine::Rigidbody>();
+  enemyBody.Mass(2.0f);
+  auto& chest = e.CreateObject("chest", &enemy.transform());
+  chest.transform().LocalPosition(Vec3(0, 1.3f, 0));
+  chest.AddComponent<engine::SphereCollider>().Radius(0.25f);
+  objects.push_back(&enemy);
+  // A piece of a cut dropping onto the floor, tilted.
+  auto& piece = e.CreateObject("piece");
+  piece.transform().Position(Vec3(-3, 1.5f, 2));
+  piece.transform().EulerAngles(Vec3(20, 30, 10));
+  std::vector<Vec3> corners;
+  for (int i = 0; i < 8; ++i) corners.emplace_back(i & 1 ? 0.3f : -0.3f, i & 2 ? 0.1f : -0.15f, i & 4 ? 0.2f : -0.25f);
+  piece.AddComponent<engine::ConvexHullCollider>().Points(corners);
+  piece.AddComponent<engine::Rigidbody>().Mass(0.5f);
+  objects.push_back(&piece);
+  // A limited, sprung hinge hanging from the world.
+  auto& flap = e.CreateObject("flap");
+  flap.transform().Position(Vec3(-5, 4, 0));
+  flap.AddComponent<engine::BoxCollider>().Size(Vec3(0.2f, 1.5f, 0.2f));
+  auto& flapBody = flap.AddComponent<engine::Rigidbody>();
+  auto& flapHinge = flap.AddComponent<engine::HingeJoint>();
+  flapHinge.Anchor(Vec3(0, 0.75f, 0));
+  flapHinge.Axis(Vec3(1, 0, 0));
+  flapHinge.UseLimits(true);
+  flapHinge.Limits({-30.0f, 60.0f});
+  flapHinge.UseSpring(true);
+  flapHinge.Spring({20.0f, 1.0f, 10.0f});
+  objects.push_back(&flap);
 
-  for (int step = 0; step < 150; ++step) {
+  for (int step = 0; step < steps; ++step) {
     const Vec3 target = objects[0]->transform().Position();
     const Vec3 to = glm::normalize(target - chaser.transform().Position());
     chaser.transform().Position(chaser.transform().Position() + to * 0.05f);
     chaserBody.Velocity(to * 2.5f);
     barBody.AddRelativeForce(Vec3(30.0f * std::sin(step * 0.1f), 0, 10));
+    if (step == 40) enemyBody.AddForce(Vec3(-600, 300, 0));
+    if (step == 60) flapBody.AddForce(Vec3(0, 0, 400));
     e.Tick(kStep);
   }
   std::vector<float> out;
   for (auto* go : objects) {
     const Vec3 p = go->transform().Position();
     const engine::Quat q = go->transform().Rotation();
-    out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+    const auto* body = go->GetComponent<engine::Rigidbody>();
+    const Vec3 v = body ? body->Velocity() : Vec3(0.0f);
+    const Vec3 w = body ? body->AngularVelocity() : Vec3(0.0f);
+    out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z, v.x, v.y, v.z, w.x, w.y, w.z});
   }
   return out;
+}
+
+// FNV-1a over the bits of every number.
+std::uint64_t Hash(const std::vector<float>& values) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (float f : values) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i) {
+      h ^= (bits >> (8 * i)) & 0xFFu;
+      h *= 0x100000001b3ull;
+    }
+  }
+  return h;
 }
 
 TEST(PhysicsDeterminism, SameSceneSameInputsSamePlacementsBitForBit) {
@@ -62,6 +116,16 @@ TEST(PhysicsDeterminism, SameSceneSameInputsSamePlacementsBitForBit) {
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
   // The scene did move: the pile fell and the chaser walked.
   EXPECT_LT(first[1], 0.6f + 1.1f * 0);
+}
+
+// The promise that a seed replays a game rests on the simulation giving the same numbers on every
+// build and machine. This pins them: a change of compiler flags, of the Bullet library or of the
+// engine's physics that alters play shows here. A change that alters play on purpose updates the
+// number in the same commit and says why.
+TEST(PhysicsDeterminism, AFixedSceneEndsInThePinnedState) {
+  constexpr std::uint64_t kPinned = 0xafc0917d4a959e87ull;
+  const std::vector<float> state = RunScene(300);
+  EXPECT_EQ(Hash(state), kPinned) << "0x" << std::hex << Hash(state);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // `swingrun analytics [--data DIR] [--stream NAME]`: prints the analytics events waiting in the local
-// queue as JSON lines (seq, stream, name, properties, time), oldest first, for testers. It never
-// creates a queue that does not exist.
+// queue as JSON lines (seq, stream, name, properties, time), oldest first, for testers. It only reads:
+// it never creates a queue that does not exist, and never changes one that does.
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/AppCommand.h"
-#include "app/Options.h"
-#include "engine/platform/DataFolder.h"
+#include "app/GameOptions.h"
+#include "app/OptionChecks.h"
+#include "app/UsageError.h"
 #include "engine/services/AnalyticsJson.h"
 #include "engine/services/AnalyticsServices.h"
 #include "engine/services/SqliteEventQueue.h"
@@ -18,24 +20,16 @@ namespace app {
 
 namespace {
 
-constexpr const char* kUsage =
-    "analytics [--data DIR] [--stream NAME]   print the queued analytics events as JSON lines";
+struct AnalyticsOptions {
+  std::string data;
+  std::string stream;
+};
 
-int Usage(const std::string& why) {
-  std::fprintf(stderr, "swingrun analytics: %s\nusage: swingrun %s\n", why.c_str(), kUsage);
-  return 2;
-}
-
-int PrintQueue(const std::vector<std::string>& args) {
-  Options opts(args);
-  for (const char* name : {"--data", "--stream"}) {
-    if (opts.Has(name) && opts.String(name, "").empty()) return Usage(std::string(name) + " needs a value");
-  }
-  const std::vector<std::string> extra = opts.Positional({"--data", "--stream"});
-  if (!extra.empty()) return Usage("unexpected argument '" + extra[0] + "'");
-
-  const std::string folder = engine::ResolveDataFolder(opts.String("--data", ""));
-  if (folder.empty()) return Usage("no data folder: give --data DIR or set SWINGRUN_DATA");
+int PrintQueue(const AnalyticsOptions& options) {
+  ProfileOptions where;
+  where.data = options.data;
+  const std::string folder = where.DataFolder();
+  if (folder.empty()) return UsageError("analytics", "no data folder: give --data DIR or set SWINGRUN_DATA");
   const std::string path = (std::filesystem::path(folder) / engine::AnalyticsServices::kQueueFileName).string();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
@@ -48,7 +42,7 @@ int PrintQueue(const std::vector<std::string>& args) {
     std::fprintf(stderr, "swingrun analytics: %s\n", error.c_str());
     return 1;
   }
-  for (const auto& event : queue->Oldest(opts.String("--stream", ""), std::numeric_limits<std::size_t>::max())) {
+  for (const auto& event : queue->Oldest(options.stream, std::numeric_limits<std::size_t>::max())) {
     std::printf("%s\n", engine::EventToJsonLine(event).c_str());
   }
   if (!queue->LastError().empty()) {
@@ -58,7 +52,16 @@ int PrintQueue(const std::vector<std::string>& args) {
   return 0;
 }
 
-AppCommand::Registrar reg({"analytics", kUsage, PrintQueue});
+AppCommand::Registrar reg({"analytics", "print the queued analytics events as JSON lines", [](CLI::App& cmd) {
+                             auto options = std::make_shared<AnalyticsOptions>();
+                             cmd.add_option("--data", options->data, "the data folder whose queue to print")
+                                 ->type_name("DIR")
+                                 ->check(AValue());
+                             cmd.add_option("--stream", options->stream, "only the events of this stream")
+                                 ->type_name("NAME")
+                                 ->check(AValue());
+                             return [options] { return PrintQueue(*options); };
+                           }});
 
 }  // namespace
 

@@ -7,11 +7,4 @@ std::vector<AppCommand>& AppCommand::All() {
   return commands;
 }
 
-const AppCommand* AppCommand::Find(const std::string& name) {
-  for (auto& c : All()) {
-    if (c.name == name) return &c;
-  }
-  return nullptr;
-}
-
 }  // namespace app

@@ -1,39 +1,51 @@
-// `swingrun bot [--levels N] [--seed S] [--data DIR] [--trace FILE] [--fresh] [--content DIR]`: boots the
-// main scene from content and lets the bot play N levels headless, as fast as the machine allows. One
-// line per level end, then a summary.
+// `swingrun bot [options]` (also `swingrun play --bot`): boots the main scene from content and lets the bot
+// play levels headless, as fast as the machine allows. One line per level end, then a summary; SIGINT
+// and SIGTERM stop it after the current frame with the pending saves written and the summary printed.
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/AppCommand.h"
-#include "app/Options.h"
+#include "app/ContentFolder.h"
+#include "app/PlayOptions.h"
+#include "app/UsageError.h"
 #include "bot/BotSession.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/DataFolder.h"
+#include "engine/platform/QuitSignal.h"
 
 namespace app {
 
-int RunBotPlay(const std::vector<std::string>& args) {
-  Options opts(args);
-  const int levels = opts.Int("--levels", 3);
-  const int seed = opts.Int("--seed", 1);
+int RunBot(const PlayOptions& options) {
+  const GameOptions& game = options.game;
+  if (const std::string why = CheckGameOptions(game); !why.empty()) return UsageError(options.command, why);
   SessionOptions session;
-  session.seed = static_cast<std::uint64_t>(seed);
-  session.content = opts.String("--content", SWINGRUN_CONTENT_DIR);
-  session.dataFolder = engine::ResolveDataFolder(opts.String("--data", ""));
-  session.tracePath = opts.String("--trace", "");
-  session.fresh = opts.Has("--fresh");
-  if (levels < 1) std::fprintf(stderr, "swingrun: --levels must be at least 1\n");
-  if (!opts.Errors().empty() || levels < 1) {
-    for (auto& e : opts.Errors()) std::fprintf(stderr, "swingrun: %s\n", e.c_str());
-    return 2;
+  session.seed = game.seed;
+  session.content = ContentFolder(game.content);
+  session.dataFolder = game.profile.DataFolder();
+  session.profile = game.profile.profile;
+  session.tracePath = options.trace;
+  session.fresh = game.fresh;
+  session.startLevel = game.level;
+  session.stopRequested = engine::QuitRequested;
+  if (options.secondsGiven) session.runSeconds = options.seconds;
+  // --seconds alone bounds the run by time; --levels, or neither, by levels.
+  const int levels = options.levelsGiven || !options.secondsGiven ? options.levels : std::numeric_limits<int>::max();
+  if (session.content.empty()) {
+    std::fprintf(stderr, "swingrun: no content next to the executable or installed with it; give --content DIR\n");
+    return 1;
   }
   if (session.dataFolder.empty()) {
-    std::fprintf(stderr, "swingrun: no data folder (give --data DIR or set SWINGRUN_DATA)\n");
-    return 2;
+    return UsageError(options.command, "no data folder: give --data DIR or set SWINGRUN_DATA");
+  }
+  if (game.fresh) {
+    std::fprintf(stderr, "swingrun: --fresh: wiping profile '%s' in %s\n", session.profile.c_str(),
+                 session.dataFolder.c_str());
   }
 
+  engine::InstallQuitSignalHandlers();
   BotSession play(session);
   std::string error;
   if (!play.Boot(&error)) {
@@ -41,33 +53,49 @@ int RunBotPlay(const std::vector<std::string>& args) {
     return 1;
   }
   const auto wallStart = std::chrono::steady_clock::now();
-  bool finished = true;
-  for (int i = 0; i < levels && finished; ++i) {
-    finished = play.PlayLevels(1);
-    if (!finished) break;
+  for (int i = 0; i < levels && play.PlayLevels(1); ++i) {
     const LevelResult& r = play.Results().back();
-    std::printf("level %d %s in %.1f s, kills %d, best combo %d, coins %d\n", r.level, r.won ? "won" : "lost",
-                r.gameSeconds, r.kills, r.bestCombo, r.coins);
+    std::printf("level %lld (%s) %s in %.1f s, kills %d, best combo %d, coins +%d (total %d)\n",
+                static_cast<long long>(r.level), r.scene.c_str(), r.won ? "won" : "lost", r.gameSeconds, r.kills,
+                r.bestCombo, r.coinsEarned, r.coins);
     std::fflush(stdout);
   }
+  if (play.Stopped() == BotStop::SceneNotBuilt) {
+    std::fprintf(stderr, "swingrun: %s\n", play.SceneError().c_str());
+    return 1;
+  }
+  // The summary so far, also after a quit signal: the saves are written when the session ends.
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   int won = 0;
   for (const auto& r : play.Results()) won += r.won ? 1 : 0;
-  std::printf("played %zu levels: %d won, %zu lost; stored level %d, coins %d; %.1f game s in %.2f wall s\n",
-              play.Results().size(), won, play.Results().size() - static_cast<size_t>(won), play.StoredLevel() + 1,
+  const long long storedLevel = static_cast<long long>(play.StoredLevel()) + 1;
+  std::printf("played %zu levels: %d won, %zu lost; stored level %lld, coins %d; %.1f game s in %.2f wall s\n",
+              play.Results().size(), won, play.Results().size() - static_cast<size_t>(won), storedLevel,
               play.StoredCoins(), play.Engine().Time().time, wall);
-  if (!finished) {
-    std::fprintf(stderr, "swingrun: level %d did not end within the time limit\n", play.StoredLevel() + 1);
-    return 1;
+  std::fflush(stdout);
+  switch (play.Stopped()) {
+    case BotStop::LevelTimeLimit:
+      std::fprintf(stderr, "swingrun: level %lld did not end within the time limit\n", storedLevel);
+      return 1;
+    case BotStop::StopRequested:
+      return 128 + engine::QuitSignalNumber();
+    case BotStop::None:
+    case BotStop::RunTimeUp:
+    case BotStop::SceneNotBuilt:
+      break;
   }
   return 0;
 }
 
 namespace {
-AppCommand::Registrar reg({"bot",
-                           "bot [--levels N] [--seed S] [--data DIR] [--trace FILE] [--fresh] [--content DIR]   "
-                           "the bot plays N levels headless",
-                           RunBotPlay});
-}
+
+AppCommand::Registrar reg({"bot", "the bot plays levels headless through pointer input", [](CLI::App& cmd) {
+                             auto options = std::make_shared<PlayOptions>();
+                             options->bot = true;
+                             AddPlayOptions(cmd, *options);
+                             return [options] { return RunBot(*options); };
+                           }});
+
+}  // namespace
 
 }  // namespace app

@@ -1,11 +1,13 @@
 // `swingrun check-content [DIR]`: loads every scene and template of a content folder and prints each
 // problem on its own line as `file: object/path: field: what is wrong`; exits 1 when there is any.
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/AppCommand.h"
-#include "app/Options.h"
+#include "app/ContentFolder.h"
+#include "app/OptionChecks.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/Engine.h"
@@ -15,14 +17,16 @@ namespace app {
 
 namespace {
 
-int CheckContent(const std::vector<std::string>& args) {
-  Options opts(args);
-  const std::vector<std::string> positional = opts.Positional({"--content"});
-  if (positional.size() > 1) {
-    std::fprintf(stderr, "swingrun: check-content takes one content folder, not %zu\n", positional.size());
-    return 2;
+struct CheckOptions {
+  std::string folder;
+};
+
+int CheckContent(const CheckOptions& options) {
+  const std::string root = ContentFolder(options.folder);
+  if (root.empty()) {
+    std::fprintf(stderr, "check-content: no content next to the executable or installed with it; name a folder\n");
+    return 1;
   }
-  const std::string root = positional.empty() ? opts.String("--content", SWINGRUN_CONTENT_DIR) : positional[0];
   // The game's start-up registers every component type that content may name.
   engine::Engine engine;
   game::Install(engine);
@@ -36,8 +40,18 @@ int CheckContent(const std::vector<std::string>& args) {
   return 0;
 }
 
-AppCommand::Registrar reg({"check-content", "check-content [DIR]            check every scene and template",
-                           CheckContent});
+AppCommand::Registrar reg({"check-content", "check every scene and template of a content folder", [](CLI::App& cmd) {
+                             auto options = std::make_shared<CheckOptions>();
+                             CLI::Option* positional =
+                                 cmd.add_option("DIR", options->folder,
+                                                "the content folder (default: the content the game plays)")
+                                     ->check(ExistingFolder());
+                             cmd.add_option("--content", options->folder, "the same as DIR")
+                                 ->type_name("DIR")
+                                 ->check(ExistingFolder())
+                                 ->excludes(positional);
+                             return [options] { return CheckContent(*options); };
+                           }});
 
 }  // namespace
 

@@ -1,48 +1,56 @@
-// `swingrun [play] [--seconds S] [--seed N] [--content DIR] [--data DIR] [--profile NAME]`: runs the game headless for
-// a while of game time, starting from the main scene of the content's scene list.
+// `swingrun play [options]` (also `swingrun [options]`): runs the game headless for a while of game time,
+// starting from the main scene of the content's scene list. With --bot the bot plays (see BotCommand).
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/AppCommand.h"
-#include "app/Options.h"
+#include "app/ContentFolder.h"
+#include "app/PlayOptions.h"
+#include "app/UsageError.h"
+#include "bot/LevelStart.h"
+#include "bot/SceneBuildWatch.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/QuitSignal.h"
 #include "engine/services/AnalyticsServices.h"
 #include "game/GameModule.h"
 
 namespace app {
 
-int RunBotPlay(const std::vector<std::string>& args);
+int RunPlay(const PlayOptions& options) {
+  if (options.bot) return RunBot(options);
+  const GameOptions& game = options.game;
+  if (const std::string why = CheckGameOptions(game); !why.empty()) return UsageError(options.command, why);
+  const std::string content = ContentFolder(game.content);
+  if (content.empty()) {
+    std::fprintf(stderr, "swingrun: no content next to the executable or installed with it; give --content DIR\n");
+    return 1;
+  }
+  const std::string& profile = game.profile.profile;
+  const std::string dataFolder = game.profile.DataFolder();
+  if (game.fresh)
+    std::fprintf(stderr, "swingrun: --fresh: wiping profile '%s' in %s\n", profile.c_str(), dataFolder.c_str());
 
-int RunHeadless(const std::vector<std::string>& args) {
-  Options opts(args);
-  // `play --bot` hands the game to the bot, which plays it through pointer input.
-  if (opts.Has("--bot")) {
-    std::vector<std::string> rest;
-    for (auto& a : args) {
-      if (a != "--bot") rest.push_back(a);
-    }
-    return RunBotPlay(rest);
-  }
-  const float seconds = opts.Float("--seconds", 3.0f);
-  const int seed = opts.Int("--seed", 1);
-  const std::string content = opts.String("--content", SWINGRUN_CONTENT_DIR);
-  const std::string profile = opts.String("--profile", "default");
-  if (!opts.Errors().empty()) {
-    for (auto& e : opts.Errors()) std::fprintf(stderr, "swingrun: %s\n", e.c_str());
-    return 2;
-  }
   engine::InstallQuitSignalHandlers();
-  engine::Engine engine(engine::EngineOptions{static_cast<std::uint64_t>(seed)});
+  engine::Engine engine(engine::EngineOptions{game.seed});
   // The player's profile: settings store, analytics queue. Without a usable data folder the game still
-  // runs, keeping its settings in memory (the reason is logged).
-  const std::string dataFolder = engine::ResolveDataFolder(opts.String("--data", ""));
-  engine::InstallDesktopPlatform(engine, dataFolder, profile);
+  // runs, keeping its settings in memory (the reason is logged), unless it was asked to wipe them.
+  const bool stored = engine::InstallDesktopPlatform(engine, dataFolder, profile);
+  if (game.fresh) {
+    if (!stored) {
+      std::fprintf(stderr, "swingrun: cannot wipe profile '%s' in %s: its store cannot be opened\n", profile.c_str(),
+                   dataFolder.c_str());
+      return 1;
+    }
+    engine::SettingsStore& store = engine.GetSystem<engine::Platform>().Store();
+    store.DeleteAll();
+    store.Save();
+  }
   if (!dataFolder.empty()) engine::InstallLocalAnalytics(engine, dataFolder);
   game::Install(engine);
   // The engine's scene list keeps the library for as long as it needs it.
@@ -53,20 +61,34 @@ int RunHeadless(const std::vector<std::string>& args) {
     std::fprintf(stderr, "swingrun: the content in %s cannot be played\n", content.c_str());
     return 1;
   }
-  if (!engine.Scenes().LoadScene(0)) return 1;
-  const double end = engine.Time().time + seconds;
-  while (engine.Time().time < end - 1e-9 && !engine::QuitRequested()) engine.Tick(1.0f / 60.0f);
+  const SceneBuildWatch scenes(engine);
+  std::string why;
+  if (!engine.Scenes().LoadScene(0)) why = scenes.Failed() ? scenes.Error() : "the main scene does not load";
+  if (why.empty() && game.level > 0) StoreStartLevel(game.level, &why);
+  const double end = engine.Time().time + options.seconds;
+  while (why.empty() && engine.Time().time < end - 1e-9 && !engine::QuitRequested()) {
+    engine.Tick(1.0f / 60.0f);
+    if (scenes.Failed()) why = scenes.Error();
+  }
   engine.Shutdown();
+  if (!why.empty()) {
+    std::fprintf(stderr, "swingrun: %s\n", why.c_str());
+    return 1;
+  }
   std::printf("ran %.2f s of game time in %llu frames\n", engine.Time().time,
               static_cast<unsigned long long>(engine.Time().frameCount));
+  if (engine::QuitRequested()) return 128 + engine::QuitSignalNumber();
   return 0;
 }
 
 namespace {
-AppCommand::Registrar reg(
-    {"play",
-     "play [--bot] [--seconds S] [--seed N] [--content DIR] [--data DIR] [--profile NAME]   run the game headless",
-     RunHeadless});
-}
+
+AppCommand::Registrar reg({"play", "run the game headless for a while (the default command)", [](CLI::App& cmd) {
+                             auto options = std::make_shared<PlayOptions>();
+                             AddPlayOptions(cmd, *options);
+                             return [options] { return RunPlay(*options); };
+                           }});
+
+}  // namespace
 
 }  // namespace app

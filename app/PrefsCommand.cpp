@@ -1,9 +1,11 @@
-// `swingrun prefs list|get KEY|set KEY VALUE|delete KEY|delete-all [--data DIR] [--profile NAME] [--string]`:
+// `swingrun prefs list|get KEY|set KEY VALUE [--string]|delete KEY|delete-all [--data DIR] [--profile NAME]`:
 // a look into a player profile's settings store, for testers.
 //
 // `set` stores a whole number that fits 32 bits as an int, any other decimal number as a float, and
 // everything else as a string; `--string` stores the value as a string whatever it looks like.
 // `get Data` prints the save document. Reading commands never create a profile that does not exist.
+// `delete-all` wipes a whole profile, so it wants the profile named with --data or --profile.
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -11,12 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AppCommand.h"
-#include "app/Options.h"
+#include "app/GameOptions.h"
+#include "app/OptionChecks.h"
+#include "app/UsageError.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SqliteSettingsStore.h"
 
@@ -24,14 +29,13 @@ namespace app {
 
 namespace {
 
-constexpr const char* kUsage =
-    "prefs list|get KEY|set KEY VALUE|delete KEY|delete-all [--data DIR] [--profile NAME] [--string]   "
-    "look into a profile's settings";
-
-int Usage(const std::string& why) {
-  std::fprintf(stderr, "swingrun prefs: %s\nusage: swingrun %s\n", why.c_str(), kUsage);
-  return 2;
-}
+struct PrefsOptions {
+  ProfileOptions where;
+  std::string verb;  // the sub-command that was given
+  std::string key;
+  std::string value;
+  bool asString = false;
+};
 
 std::string FormatFloat(float f) {
   char buf[64];
@@ -91,31 +95,15 @@ int Done(engine::SqliteSettingsStore& store) {
   return 1;
 }
 
-int RunPrefs(const std::vector<std::string>& args) {
-  Options opts(args);
-  for (const std::string& a : args) {
-    if (a.rfind("--", 0) == 0 && a != "--data" && a != "--profile" && a != "--string") {
-      return Usage("unknown option " + a);
-    }
+int RunPrefs(const PrefsOptions& options) {
+  const std::string& verb = options.verb;
+  const std::string& profile = options.where.profile;
+  if (verb == "delete-all" && !options.where.Named()) {
+    return UsageError("prefs delete-all",
+                      "it wipes a whole profile: name the one to wipe with --data DIR or --profile NAME");
   }
-  for (const char* name : {"--data", "--profile"}) {
-    if (opts.Has(name) && opts.String(name, "").empty()) return Usage(std::string(name) + " needs a value");
-  }
-  const std::vector<std::string> words = opts.Positional({"--data", "--profile"});
-  if (words.empty()) return Usage("no sub-command");
-  const std::string& verb = words[0];
-  const size_t wanted = verb == "set" ? 3 : (verb == "get" || verb == "delete") ? 2 : 1;
-  if (verb != "list" && verb != "get" && verb != "set" && verb != "delete" && verb != "delete-all") {
-    return Usage("unknown sub-command '" + verb + "'");
-  }
-  if (words.size() != wanted) return Usage("'" + verb + "' takes " + std::to_string(wanted - 1) + " argument(s)");
-
-  const std::string profile = opts.String("--profile", "default");
-  if (!engine::IsValidProfileName(profile)) {
-    return Usage("invalid profile name '" + profile + "' (1 to 64 letters, digits, '-' or '_')");
-  }
-  const std::string folder = engine::ResolveDataFolder(opts.String("--data", ""));
-  if (folder.empty()) return Usage("no data folder: give --data DIR or set SWINGRUN_DATA");
+  const std::string folder = options.where.DataFolder();
+  if (folder.empty()) return UsageError("prefs " + verb, "no data folder: give --data DIR or set SWINGRUN_DATA");
   const std::string path = engine::ProfileStorePath(folder, profile);
 
   std::error_code ec;
@@ -124,8 +112,11 @@ int RunPrefs(const std::vector<std::string>& args) {
       std::fprintf(stderr, "no settings stored for profile '%s' in %s\n", profile.c_str(), folder.c_str());
       return 0;
     }
-    std::fprintf(stderr, "swingrun prefs: no key '%s'\n", words[1].c_str());
+    std::fprintf(stderr, "swingrun prefs: no key '%s'\n", options.key.c_str());
     return 1;
+  }
+  if (verb == "delete-all") {
+    std::fprintf(stderr, "swingrun prefs: wiping profile '%s' in %s\n", profile.c_str(), folder.c_str());
   }
   std::string error;
   auto store = engine::SqliteSettingsStore::Open(path, &error);
@@ -145,10 +136,10 @@ int RunPrefs(const std::vector<std::string>& args) {
     store->Save();
     return Done(*store);
   }
-  const std::string& key = words[1];
+  const std::string& key = options.key;
   if (verb == "set") {
-    const std::string& value = words[2];
-    if (opts.Has("--string")) {
+    const std::string& value = options.value;
+    if (options.asString) {
       store->SetString(key, value);
     } else if (auto n = WholeNumber(value)) {
       store->SetInt(key, *n);
@@ -176,7 +167,30 @@ int RunPrefs(const std::vector<std::string>& args) {
   return Done(*store);
 }
 
-AppCommand::Registrar reg({"prefs", kUsage, RunPrefs});
+AppCommand::Runner DeclarePrefs(CLI::App& cmd) {
+  auto options = std::make_shared<PrefsOptions>();
+  AddProfileOptions(cmd, options->where);
+  cmd.require_subcommand(1);
+  // The profile options may also follow the sub-command's words: they fall through to `prefs`.
+  auto verb = [&cmd, options](const std::string& name, const std::string& what) {
+    CLI::App* sub = cmd.add_subcommand(name, what);
+    sub->fallthrough();
+    sub->final_callback([options, name] { options->verb = name; });
+    return sub;
+  };
+  verb("list", "print every key with its kind and value");
+  verb("get", "print the value of KEY (`get Data`: the save document)")->add_option("KEY", options->key)->required();
+  CLI::App* set =
+      verb("set", "store VALUE under KEY: a whole number as an int, another number as a float, else a string");
+  set->add_option("KEY", options->key)->required();
+  set->add_option("VALUE", options->value)->required();
+  set->add_flag("--string", options->asString, "store VALUE as a string whatever it looks like");
+  verb("delete", "delete KEY")->add_option("KEY", options->key)->required();
+  verb("delete-all", "wipe every key of the profile (needs --data or --profile)");
+  return [options] { return RunPrefs(*options); };
+}
+
+AppCommand::Registrar reg({"prefs", "look into a profile's settings", DeclarePrefs});
 
 }  // namespace
 

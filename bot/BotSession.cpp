@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/BotTraceStore.h"
+#include "bot/LevelStart.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/MemorySettingsStore.h"
@@ -39,8 +41,11 @@ bool BotSession::Boot(std::string* error) {
     return false;
   };
   if (!options_.tracePath.empty() && !traceFile_) return fail("cannot write the trace file " + options_.tracePath);
+  if (!engine::IsValidProfileName(options_.profile)) return fail("invalid profile name '" + options_.profile + "'");
   engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{options_.seed});
-  engine_->GetLogger().SetConsole(false);
+  // What goes wrong with the player's data (an unreadable save, a store that cannot be written) is
+  // for the player to see; the game's chatter goes to the trace only.
+  engine_->GetLogger().SetConsoleLevel(engine::LogLevel::Warning);
   engine_->GetLogger().AddSink([this](const engine::LogLine& line) {
     if (line.level < engine::LogLevel::Info) return;
     Trace(nlohmann::json{{"log", engine::ToString(line.level)}, {"text", line.text}}.dump());
@@ -51,7 +56,7 @@ bool BotSession::Boot(std::string* error) {
     store = std::make_unique<engine::MemorySettingsStore>();
   } else {
     std::string why;
-    store = engine::SqliteSettingsStore::Open(engine::ProfileStorePath(options_.dataFolder, "default"), &why);
+    store = engine::SqliteSettingsStore::Open(engine::ProfileStorePath(options_.dataFolder, options_.profile), &why);
     if (!store) return fail("cannot open the store in " + options_.dataFolder + ": " + why);
   }
   if (options_.fresh) store->DeleteAll();
@@ -61,7 +66,8 @@ bool BotSession::Boot(std::string* error) {
                   .dump());
       }));
 
-  engine_->GetSystem<engine::Platform>().SetDeviceId(engine::MakeDeviceId(engine::ReadMachineIdentity(), "default"));
+  engine_->GetSystem<engine::Platform>().SetDeviceId(
+      engine::MakeDeviceId(engine::ReadMachineIdentity(), options_.profile));
   // Analytics go to the profile's local queue, as in a normal game.
   if (!options_.dataFolder.empty()) engine::InstallLocalAnalytics(*engine_, options_.dataFolder);
   game::Install(*engine_);
@@ -73,16 +79,13 @@ bool BotSession::Boot(std::string* error) {
     for (auto& p : library_->Problems()) why += "\n  " + p.ToString();
     return fail(why);
   }
+  sceneWatch_ = std::make_unique<SceneBuildWatch>(*engine_);
   if (!engine_->Scenes().LoadScene(0)) {
-    std::string why = "the main scene does not load";
-    for (const auto& line : trace_) {
-      auto j = nlohmann::json::parse(line, nullptr, false);
-      if (j.is_object() && j.value("log", "") == "error") why += "\n  " + j.value("text", "");
-    }
-    return fail(why);
+    return fail(sceneWatch_->Failed() ? sceneWatch_->Error() : std::string("the main scene does not load"));
   }
   GameC* game = GameC::Instance();
   if (!game) return fail("the main scene has no game session");
+  if (std::string why; options_.startLevel > 0 && !StoreStartLevel(options_.startLevel, &why)) return fail(why);
   game->OnLevelStart.AddFor(game, [this](int index) { OnLevelStart(index); });
   game->OnLevelEnd.AddFor(game, [this](bool won) { OnLevelEnd(won); });
   if (SaveLoadData* data = SLS::Data()) {
@@ -106,6 +109,8 @@ int BotSession::StoredLevel() const {
   return data ? data->Game.Level.Value() : -1;
 }
 
+std::string BotSession::SceneError() const { return sceneWatch_ ? sceneWatch_->Error() : std::string(); }
+
 int BotSession::StoredCoins() const {
   const SaveLoadData* data = SLS::Data();
   return data ? data->Game.Coins.Value() : -1;
@@ -115,13 +120,15 @@ void BotSession::OnLevelStart(int index) {
   levelStartTime_ = engine_->Time().time;
   kills_ = 0;
   lastCombo_ = 0;
+  levelStartCoins_ = StoredCoins();
   Trace(nlohmann::json{{"event", "level_start"}, {"level", index + 1}, {"t", levelStartTime_}}.dump());
 }
 
 void BotSession::OnLevelEnd(bool won) {
   Observe();  // kills of this frame
   LevelResult r;
-  r.level = StoredLevel() + 1;
+  r.level = static_cast<std::int64_t>(StoredLevel()) + 1;
+  r.scene = LevelSceneName();
   r.won = won;
   r.gameSeconds = engine_->Time().time - levelStartTime_;
   r.kills = kills_;
@@ -130,9 +137,11 @@ void BotSession::OnLevelEnd(bool won) {
     r.bestCombo = std::max(menu->LevelUI()->MaxComboScore(), menu->LevelUI()->ComboScore());
   }
   r.coins = StoredCoins();
+  r.coinsEarned = r.coins - levelStartCoins_;
   results_.push_back(r);
   Trace(nlohmann::json{{"event", "level_end"},
                        {"level", r.level},
+                       {"scene", r.scene},
                        {"won", r.won},
                        {"seconds", r.gameSeconds},
                        {"kills", r.kills},
@@ -183,15 +192,32 @@ void BotSession::PlaySeconds(float seconds) {
   while (engine_->Time().time < until) Frame();
 }
 
+std::string BotSession::LevelSceneName() const {
+  engine::SceneManager& scenes = engine_->Scenes();
+  for (int i = 0; i < scenes.LoadedCount(); ++i) {
+    const engine::Scene scene = scenes.GetSceneAt(i);
+    if (scenes.BuildIndex(scene) > 0) return scenes.Name(scene);
+  }
+  return {};
+}
+
 bool BotSession::PlayLevels(int levels) {
   const size_t target = results_.size() + static_cast<size_t>(std::max(levels, 0));
+  auto stop = [this](BotStop why) {
+    stopped_ = why;
+    return false;
+  };
+  stopped_ = BotStop::None;
   while (results_.size() < target) {
     const size_t before = results_.size();
     const double deadline = engine_->Time().time + options_.levelTimeLimit;
     while (results_.size() == before) {
+      if (sceneWatch_ && sceneWatch_->Failed()) return stop(BotStop::SceneNotBuilt);
+      if (options_.stopRequested && options_.stopRequested()) return stop(BotStop::StopRequested);
+      if (engine_->Time().time >= options_.runSeconds - 1e-9) return stop(BotStop::RunTimeUp);
       if (engine_->Time().time > deadline) {
-        Trace(nlohmann::json{{"event", "gave_up"}, {"level", StoredLevel() + 1}}.dump());
-        return false;
+        Trace(nlohmann::json{{"event", "gave_up"}, {"level", static_cast<std::int64_t>(StoredLevel()) + 1}}.dump());
+        return stop(BotStop::LevelTimeLimit);
       }
       Frame();
     }

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bot/Bot.h"
+#include "bot/SceneBuildWatch.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -18,24 +21,41 @@ class LevelController;
 namespace app {
 
 struct SessionOptions {
-  std::string content;     // content folder
-  std::string dataFolder;  // where the profile's store lives; empty keeps the store in memory
-  std::string tracePath;   // JSON lines of what an observer could check; empty for none
+  std::string content;              // content folder
+  std::string dataFolder;           // where the profile's store lives; empty keeps the store in memory
+  std::string profile = "default";  // the profile in the data folder
+  std::string tracePath;            // JSON lines of what an observer could check; empty for none
   std::uint64_t seed = 1;
   bool fresh = false;  // start from an empty profile
+  int startLevel = 0;  // start the run at this level (as players count, from 1); 0 continues the stored one
   float frame = 1.0f / 60.0f;
   float levelTimeLimit = 240.0f;  // game seconds a level may take before the run gives up
+  // Game seconds the whole run may take; PlayLevels stops there.
+  double runSeconds = std::numeric_limits<double>::infinity();
+  // Asked before every frame of PlayLevels: true stops the run (a quit signal).
+  std::function<bool()> stopRequested;
   BotSettings bot;
+};
+
+// Why PlayLevels stopped before all its levels had ended.
+enum class BotStop {
+  None,
+  LevelTimeLimit,  // a level ran past levelTimeLimit
+  SceneNotBuilt,   // a level scene could not be built (SceneError() says why)
+  StopRequested,   // stopRequested answered true
+  RunTimeUp,       // runSeconds of game time have passed
 };
 
 // One level as it ended.
 struct LevelResult {
-  int level = 0;  // as players see it (index + 1)
+  std::int64_t level = 0;  // as players see it (index + 1, which the largest index does not overflow)
+  std::string scene;       // the level scene that was played
   bool won = false;
   double gameSeconds = 0.0;
   int kills = 0;
   int bestCombo = 0;
-  int coins = 0;  // the stored total when the level ended
+  int coins = 0;        // the stored total when the level ended
+  int coinsEarned = 0;  // what the total grew by while the level was played
 };
 
 // The game booted headless from its content, played by the bot: the main scene, the player's store
@@ -51,8 +71,11 @@ class BotSession {
   // cannot start.
   bool Boot(std::string* error);
 
-  // Plays until `levels` more levels have ended; false when a level ran past the time limit.
+  // Plays until `levels` more levels have ended; false when the run stopped first (Stopped() says why).
   bool PlayLevels(int levels);
+  BotStop Stopped() const { return stopped_; }
+  // Why a scene could not be built, with the errors it logged; empty while every scene builds.
+  std::string SceneError() const;
   // Plays `seconds` of game time, whatever happens.
   void PlaySeconds(float seconds);
   // One frame: the bot looks and touches, then the engine ticks.
@@ -61,6 +84,7 @@ class BotSession {
   const std::vector<LevelResult>& Results() const { return results_; }
   // Coins the flying coins brought in, as seen by the trace.
   int CoinsCollected() const { return coinsCollected_; }
+  // The stored level index (counting from 0); -1 without a save system.
   int StoredLevel() const;
   int StoredCoins() const;
   engine::Engine& Engine() { return *engine_; }
@@ -71,11 +95,14 @@ class BotSession {
   void Trace(const std::string& json);
   void OnLevelStart(int index);
   void OnLevelEnd(bool won);
+  std::string LevelSceneName() const;
 
   SessionOptions options_;
   std::unique_ptr<engine::Engine> engine_;
   std::shared_ptr<engine::ContentLibrary> library_;
   std::unique_ptr<Bot> bot_;
+  std::unique_ptr<SceneBuildWatch> sceneWatch_;
+  BotStop stopped_ = BotStop::None;
   std::ofstream traceFile_;
   std::vector<std::string> trace_;
   std::vector<LevelResult> results_;
@@ -83,6 +110,7 @@ class BotSession {
   int kills_ = 0;
   int lastCombo_ = 0;
   int lastCoins_ = 0;
+  int levelStartCoins_ = 0;
   int coinsCollected_ = 0;
   std::int64_t lastEventSequence_ = 0;
   engine::Ref<LevelController> watchedLevel_;

@@ -8,7 +8,7 @@ packages=(
   clang clang-format libfuzzer-14-dev libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglm-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libcpp-httplib-dev
+  nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
 )
 
 missing=()

@@ -9,9 +9,13 @@ namespace engine {
 namespace {
 
 std::atomic<bool> g_quit{false};
+std::atomic<int> g_signal{0};
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
+static_assert(std::atomic<int>::is_always_lock_free, "the number is set from a signal handler");
 
 extern "C" void OnQuitSignal(int sig) {
+  int none = 0;
+  g_signal.compare_exchange_strong(none, sig);
   if (g_quit.exchange(true)) {
     // Only async-signal-safe calls here.
     signal(sig, SIG_DFL);
@@ -32,6 +36,11 @@ void InstallQuitSignalHandlers() {
 
 bool QuitRequested() { return g_quit.load(); }
 
-void ClearQuitRequest() { g_quit.store(false); }
+int QuitSignalNumber() { return g_signal.load(); }
+
+void ClearQuitRequest() {
+  g_quit.store(false);
+  g_signal.store(0);
+}
 
 }  // namespace engine

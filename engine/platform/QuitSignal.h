@@ -11,6 +11,9 @@ namespace engine {
 // The flag is process-wide by nature (signals are); it is the one piece of global state here.
 void InstallQuitSignalHandlers();
 bool QuitRequested();
+// The signal that asked for the quit (SIGINT or SIGTERM); 0 when none did. A process that stops for it
+// exits with 128 + that number, as the shell expects of a process ended by the signal.
+int QuitSignalNumber();
 void ClearQuitRequest();  // for tests and for a loop that runs again after handling a quit
 
 }  // namespace engine

@@ -145,15 +145,16 @@ TEST_P(PrefsBadInput, IsRefusedWithUsage) {
   const Result r = RunIn(GetParam().args);
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("usage:"), std::string::npos);
+  EXPECT_NE(r.err.find("--help' for its options"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(data_));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PrefsArgs, PrefsBadInput,
-    ::testing::Values(BadCase{"NoVerb", {}, "no sub-command"}, BadCase{"UnknownVerb", {"drop"}, "unknown sub-command"},
-                      BadCase{"SetWithoutValue", {"set", "k"}, "takes 2"},
-                      BadCase{"GetTwoKeys", {"get", "a", "b"}, "takes 1"},
+    ::testing::Values(BadCase{"NoVerb", {}, "A subcommand is required"},
+                      BadCase{"UnknownVerb", {"drop"}, "unknown sub-command 'drop'"},
+                      BadCase{"SetWithoutValue", {"set", "k"}, "VALUE is required"},
+                      BadCase{"GetTwoKeys", {"get", "a", "b"}, "unexpected word 'b'"},
                       BadCase{"UnknownOption", {"list", "--force"}, "unknown option --force"},
                       BadCase{"TraversingProfile", {"set", "k", "1", "--profile", "../../etc"}, "invalid profile"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+// Which player profile a command works on, as named on the command line.
+struct ProfileOptions {
+  std::string data;                 // --data DIR; empty when not given (an empty value is refused)
+  std::string profile = "default";  // --profile NAME
+  bool profileNamed = false;        // --profile was given
+
+  // --data, else the folder the environment names (engine::ResolveDataFolder); empty when none is known.
+  std::string DataFolder() const;
+  // The profile was named on the command line: what a destructive operation needs.
+  bool Named() const { return !data.empty() || profileNamed; }
+};
+
+// The options of every command that runs the game (play, bot, and the ones that show it).
+struct GameOptions {
+  ProfileOptions profile;
+  std::uint64_t seed = 1;  // --seed
+  std::string content;     // --content DIR; empty: the content next to the executable or installed
+  int level = 0;           // --level N: start this run at level N (as players count); 0 continues the stored one
+  bool fresh = false;      // --fresh: wipe the profile's settings before the game starts
+};
+
+// --data DIR and --profile NAME.
+void AddProfileOptions(CLI::App& cmd, ProfileOptions& out);
+// The profile options and --seed, --content, --level, --fresh.
+void AddGameOptions(CLI::App& cmd, GameOptions& out);
+
+// What every game-running command checks before it starts: --fresh only with a named profile. Empty
+// when the options are fine, else why they are not.
+std::string CheckGameOptions(const GameOptions& options);
+
+}  // namespace app

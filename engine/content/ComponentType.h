@@ -31,7 +31,7 @@ class ComponentType {
   explicit ComponentType(std::string name) : proto_(std::make_shared<T>()) {
     info_.name = std::move(name);
     info_.type = std::type_index(typeid(T));
-    info_.make = +[]() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    info_.make = +[]() -> std::unique_ptr<Component> { return MakeComponent<T>(); };
     info_.isA = +[](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
   }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ComponentCast.h"
@@ -31,6 +33,12 @@ class Collider;
 //   OnDisable    whenever it stops being enabled and active (also before OnDestroy)
 //   OnDestroy    when it is destroyed at the end of the frame
 // Contact hooks run after each physics step.
+//
+// The per-frame and contact hooks a class does not override cost nothing: where the component's type is
+// known (`AddComponent<T>`, the component registry, `MakeComponent<T>`) the engine sees at compile time
+// which of them the class (or a base between it and Component) overrides, and the frame loop and contact
+// reports skip the others. A component handed over already built, of a type unknown there, is called for
+// every hook. The defaults do nothing, so an override may call its base's hook freely.
 class Component : public Object {
  public:
   Component() = default;
@@ -70,16 +78,15 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() { hooks_ &= ~kFixedUpdateHook; }
-  virtual void Update() { hooks_ &= ~kUpdateHook; }
-  virtual void LateUpdate() { hooks_ &= ~kLateUpdateHook; }
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnCollisionEnter(const Collision&) { hooks_ &= ~kCollisionEnterHook; }
-  virtual void OnCollisionStay(const Collision&) { hooks_ &= ~kCollisionStayHook; }
-  virtual void OnTriggerEnter(Collider&) { hooks_ &= ~kTriggerEnterHook; }
-  // False once a contact callback has run as the default, which does nothing: contact reports skip
-  // such a component from then on.
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  // False when the component's class does not override that contact callback: contact reports skip it.
   bool HearsCollisionEnter() const { return hooks_ & kCollisionEnterHook; }
   bool HearsCollisionStay() const { return hooks_ & kCollisionStayHook; }
   bool HearsTriggerEnter() const { return hooks_ & kTriggerEnterHook; }
@@ -90,6 +97,8 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+  template <class T, class... A>
+  friend std::unique_ptr<T> MakeComponent(A&&... args);
 
   const std::vector<std::unique_ptr<Component>>& Siblings() const;
 
@@ -99,10 +108,14 @@ class Component : public Object {
   static constexpr std::uint8_t kCollisionEnterHook = 8;
   static constexpr std::uint8_t kCollisionStayHook = 16;
   static constexpr std::uint8_t kTriggerEnterHook = 32;
+  static constexpr std::uint8_t kAllHooks =
+      kUpdateHook | kFixedUpdateHook | kLateUpdateHook | kCollisionEnterHook | kCollisionStayHook | kTriggerEnterHook;
+
+  template <class T>
+  static constexpr std::uint8_t HooksOf();
 
   GameObject* gameObject_ = nullptr;  // the owner; a component never outlives it
-  std::uint8_t hooks_ =
-      kUpdateHook | kFixedUpdateHook | kLateUpdateHook | kCollisionEnterHook | kCollisionStayHook | kTriggerEnterHook;
+  std::uint8_t hooks_ = kAllHooks;    // the hooks this component's class overrides, as far as known
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -111,5 +124,43 @@ class Component : public Object {
   bool inStartQueue_ = false;
   bool tornDown_ = false;  // destroy hooks have run
 };
+
+// A class keeps Component's own hook when `&T::Hook` still names it. A hook that T or a base between it and
+// Component overrides, or that is not visible from here (declared private), counts as overridden.
+namespace hook_detail {
+template <class T>
+concept KeepsUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept KeepsFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <class T>
+concept KeepsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+template <class T>
+concept KeepsCollisionEnter = std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
+template <class T>
+concept KeepsCollisionStay = std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>;
+template <class T>
+concept KeepsTriggerEnter = std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
+}  // namespace hook_detail
+
+template <class T>
+constexpr std::uint8_t Component::HooksOf() {
+  std::uint8_t hooks = 0;
+  if constexpr (!hook_detail::KeepsUpdate<T>) hooks |= kUpdateHook;
+  if constexpr (!hook_detail::KeepsFixedUpdate<T>) hooks |= kFixedUpdateHook;
+  if constexpr (!hook_detail::KeepsLateUpdate<T>) hooks |= kLateUpdateHook;
+  if constexpr (!hook_detail::KeepsCollisionEnter<T>) hooks |= kCollisionEnterHook;
+  if constexpr (!hook_detail::KeepsCollisionStay<T>) hooks |= kCollisionStayHook;
+  if constexpr (!hook_detail::KeepsTriggerEnter<T>) hooks |= kTriggerEnterHook;
+  return hooks;
+}
+
+// A new component of type T whose frame and contact hooks are the ones T overrides.
+template <class T, class... A>
+std::unique_ptr<T> MakeComponent(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+  auto made = std::make_unique<T>(std::forward<A>(args)...);
+  static_cast<Component&>(*made).hooks_ = Component::HooksOf<T>();
+  return made;
+}
 
 }  // namespace engine

@@ -159,9 +159,10 @@ size_t Engine::ObjectCount() const {
 // --- component lifecycle -----------------------------------------------------------------------
 
 void Engine::Register(Component& c) {
-  updateList_.push_back(&c);
-  fixedList_.push_back(&c);
-  lateList_.push_back(&c);
+  // Only the hooks its class overrides: the frame loop never sees the others.
+  if (c.hooks_ & Component::kUpdateHook) updateList_.push_back(&c);
+  if (c.hooks_ & Component::kFixedUpdateHook) fixedList_.push_back(&c);
+  if (c.hooks_ & Component::kLateUpdateHook) lateList_.push_back(&c);
   if (awakeBatchDepth_ > 0) {
     awakeBatch_.push_back(&c);
   } else {
@@ -245,15 +246,12 @@ void Engine::RunStarts() {
   startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
 }
 
-void Engine::RunHook(std::vector<Component*>& list, std::uint8_t bit, void (Component::*hook)()) {
+void Engine::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (!(c->hooks_ & bit) || !c->started_ || !c->enabled_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) {
-      continue;
-    }
+    if (!c->started_ || !c->enabled_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
     (c->*hook)();
-    if (!(c->hooks_ & bit)) listsDirty_ = true;
   }
 }
 
@@ -294,7 +292,7 @@ void Engine::Tick(float dt) {
   if (fixedAccumulator_ > cap) fixedAccumulator_ = cap;
   while (fixed > 0.0 && fixedAccumulator_ + 1e-9 >= fixed) {
     clock_.inFixedStep = true;
-    RunHook(fixedList_, Component::kFixedUpdateHook, &Component::FixedUpdate);
+    RunHook(fixedList_, &Component::FixedUpdate);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(clock_.fixedDeltaTime);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterFixedStep();
     clock_.inFixedStep = false;
@@ -306,7 +304,7 @@ void Engine::Tick(float dt) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Input();
 
   // 5. per frame
-  RunHook(updateList_, Component::kUpdateHook, &Component::Update);
+  RunHook(updateList_, &Component::Update);
 
   // 6. routines and delayed calls
   routines_->Tick();
@@ -317,7 +315,7 @@ void Engine::Tick(float dt) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Tweens(scaled);
 
   // 8. after the frame's updates
-  RunHook(lateList_, Component::kLateUpdateHook, &Component::LateUpdate);
+  RunHook(lateList_, &Component::LateUpdate);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterFrame();
 
   // 9. scene operations
@@ -447,14 +445,12 @@ void Engine::ProcessDestroys() {
 
 void Engine::CompactLists() {
   listsDirty_ = false;
-  auto prune = [](std::vector<Component*>& list, std::uint8_t bit) {
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [bit](Component* c) { return c->destroying_ || !(c->hooks_ & bit); }),
-        list.end());
+  auto prune = [](std::vector<Component*>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroying_; }), list.end());
   };
-  prune(updateList_, Component::kUpdateHook);
-  prune(fixedList_, Component::kFixedUpdateHook);
-  prune(lateList_, Component::kLateUpdateHook);
+  prune(updateList_);
+  prune(fixedList_);
+  prune(lateList_);
   startQueue_.erase(
       std::remove_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c && c->destroying_; }),
       startQueue_.end());

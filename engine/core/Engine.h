@@ -165,7 +165,7 @@ class Engine {
   void EndAwakeBatch();
   void MarkDestroying(GameObject& go);
   void RunStarts();
-  void RunHook(std::vector<Component*>& list, std::uint8_t bit, void (Component::*hook)());
+  void RunHook(std::vector<Component*>& list, void (Component::*hook)());
   void RunDelayedCalls();
   void ProcessDestroys();
   void Teardown(GameObject& go);

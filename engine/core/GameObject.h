@@ -46,13 +46,13 @@ class GameObject : public Object {
 
   template <class T, class... A>
   T& AddComponent(A&&... args) {
-    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    auto c = MakeComponent<T>(std::forward<A>(args)...);
     T& ref = *c;
     Attach(std::move(c));
     return ref;
   }
-  // Adds an already built component (used by content and templates).
+  // Adds an already built component. Its type is not known here, so the frame loop calls every hook of
+  // it; make it with MakeComponent<T> to keep the hooks it does not override free.
   Component& AddComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     Attach(std::move(c));

@@ -19,6 +19,24 @@ std::string ContextName(const Object* context) {
   return {};
 }
 
+// The engine a context object lives in, or nullptr.
+Engine* EngineOf(const Object* context) {
+  if (!context) return nullptr;
+  if (auto* go = dynamic_cast<const GameObject*>(context)) return &go->engine();
+  if (auto* c = dynamic_cast<const Component*>(context)) {
+    if (c->gameObject()) return &c->gameObject()->engine();
+  }
+  return nullptr;
+}
+
+void Write(LogLevel level, std::string_view text, const Object* context) {
+  if (Engine* e = EngineOf(context)) {
+    e->GetLogger().Write(level, text, context);
+  } else {
+    CurrentLogger()->Write(level, text, context);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<Logger> CurrentLogger() {
@@ -52,27 +70,32 @@ void Logger::Write(LogLevel level, std::string_view text, const Object* context)
       std::fprintf(stderr, "[%s] %s (%s)\n", ToString(level), line.text.c_str(), line.context.c_str());
     }
   }
-  // A sink may add or remove sinks; work on a copy of the ids.
-  for (size_t i = 0; i < sinks_.size(); ++i) {
-    auto sink = sinks_[i].second;
-    sink(line);
+  if (sinks_.empty()) return;
+  // A sink may add or remove sinks, itself included: walk the sinks there were when the line came,
+  // skipping those removed meanwhile. The entries stay alive while they are walked.
+  const std::vector<std::shared_ptr<SinkEntry>> snapshot = sinks_;
+  for (const auto& entry : snapshot) {
+    if (!entry->removed) entry->sink(line);
   }
 }
 
 Logger::SinkId Logger::AddSink(Sink sink) {
-  sinks_.emplace_back(nextId_, std::move(sink));
+  sinks_.push_back(std::make_shared<SinkEntry>(SinkEntry{nextId_, std::move(sink)}));
   return nextId_++;
 }
 
 void Logger::RemoveSink(SinkId id) {
-  sinks_.erase(std::remove_if(sinks_.begin(), sinks_.end(), [id](auto& s) { return s.first == id; }), sinks_.end());
+  for (auto& s : sinks_) {
+    if (s->id == id) s->removed = true;
+  }
+  sinks_.erase(std::remove_if(sinks_.begin(), sinks_.end(), [](auto& s) { return s->removed; }), sinks_.end());
 }
 
 namespace Log {
-void Debug(std::string_view text, const Object* context) { CurrentLogger()->Write(LogLevel::Debug, text, context); }
-void Info(std::string_view text, const Object* context) { CurrentLogger()->Write(LogLevel::Info, text, context); }
-void Warning(std::string_view text, const Object* context) { CurrentLogger()->Write(LogLevel::Warning, text, context); }
-void Error(std::string_view text, const Object* context) { CurrentLogger()->Write(LogLevel::Error, text, context); }
+void Debug(std::string_view text, const Object* context) { Write(LogLevel::Debug, text, context); }
+void Info(std::string_view text, const Object* context) { Write(LogLevel::Info, text, context); }
+void Warning(std::string_view text, const Object* context) { Write(LogLevel::Warning, text, context); }
+void Error(std::string_view text, const Object* context) { Write(LogLevel::Error, text, context); }
 }  // namespace Log
 
 LogCapture::LogCapture() {

@@ -29,21 +29,32 @@ class Logger {
   Logger();
 
   void Write(LogLevel level, std::string_view text, const Object* context = nullptr);
+  // Every line written from now on goes to `sink`, after the sinks added before it. A sink may add or
+  // remove sinks (itself too) while it runs: the line still reaches every sink that was there when it was
+  // written and has not been removed meanwhile, and no sink added meanwhile.
   SinkId AddSink(Sink sink);
   void RemoveSink(SinkId id);
   void SetConsole(bool on) { console_ = on; }
   void SetConsoleLevel(LogLevel level) { consoleLevel_ = level; }
 
  private:
-  std::vector<std::pair<SinkId, Sink>> sinks_;
+  struct SinkEntry {
+    SinkId id;
+    Sink sink;
+    bool removed = false;
+  };
+  std::vector<std::shared_ptr<SinkEntry>> sinks_;
   SinkId nextId_ = 1;
   bool console_ = true;
   LogLevel consoleLevel_ = LogLevel::Info;
 };
 
-// The logger of the running engine, or a process-wide fallback before an engine exists.
+// The logger of the running engine (the newest one alive), or a process-wide fallback before an engine
+// exists.
 std::shared_ptr<Logger> CurrentLogger();
 
+// Lines with a context object go to the logger of the engine that object lives in; lines without one go
+// to CurrentLogger().
 namespace Log {
 void Debug(std::string_view text, const Object* context = nullptr);
 void Info(std::string_view text, const Object* context = nullptr);

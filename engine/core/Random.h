@@ -26,7 +26,9 @@ class Random {
   std::mt19937 gen_;
 };
 
-// The running engine's random source (a fixed-seed fallback before an engine exists).
+// The random source of the running engine (the newest one alive; a fixed-seed fallback before an engine
+// exists): for free functions without an engine of their own. Code on a component or in a routine uses
+// its own engine's source instead (`engine().GetRandom()`, `(co_await ThisEngine{}).GetRandom()`).
 Random& Rand();
 
 }  // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 
 struct RoutineState;
 class RoutineScheduler;
+class Engine;
 
 // A frame-stepped routine: a C++20 coroutine that returns Routine. It does not run until a scheduler
 // starts it on a host (Component::StartRoutine); it then runs at once, up to its first wait.
@@ -26,7 +27,9 @@ class RoutineScheduler;
 //
 // Waits: NextFrame, WaitSeconds (game time), WaitUntil (a predicate checked each frame), another
 // routine (`co_await OtherRoutine()` starts it on the same host and waits for its end, `co_await handle`
-// waits for a running one), and an AsyncOperation.
+// waits for a running one), and an AsyncOperation. Every wait counts frames and time on the clock of the
+// engine whose scheduler runs the routine, whichever engine was made last; a routine reaches that engine
+// (its clock, random source, logger and systems) with `co_await engine::ThisEngine{}`, which does not wait.
 class Routine {
  public:
   struct promise_type {
@@ -117,6 +120,15 @@ struct WaitUntil {
   bool await_ready() const { return predicate && predicate(); }
   void await_suspend(Routine::Handle h);
   void await_resume() {}
+};
+
+// The engine whose scheduler runs the awaiting routine; resumes at once.
+//   engine::Engine& e = co_await engine::ThisEngine{};
+struct ThisEngine {
+  Engine* engine = nullptr;
+  bool await_ready() const { return false; }
+  bool await_suspend(Routine::Handle h);
+  Engine& await_resume() const { return *engine; }
 };
 
 struct AsyncAwaiter {

@@ -12,15 +12,20 @@ namespace engine {
 
 namespace {
 RoutineState& StateOf(Routine::Handle h) { return *h.promise().state; }
+
+// The clock of the engine that runs the routine.
+const Clock& ClockOf(const RoutineState& s) { return s.scheduler->GetEngine().Time(); }
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
+  // Reported to the engine that runs the routine.
+  Logger& logger = state ? state->scheduler->GetEngine().GetLogger() : *CurrentLogger();
   try {
     std::rethrow_exception(std::current_exception());
   } catch (const std::exception& e) {
-    Log::Error(std::string("routine failed: ") + e.what());
+    logger.Write(LogLevel::Error, std::string("routine failed: ") + e.what());
   } catch (...) {
-    Log::Error("routine failed with an unknown exception");
+    logger.Write(LogLevel::Error, "routine failed with an unknown exception");
   }
 }
 
@@ -29,15 +34,20 @@ void Routine::promise_type::unhandled_exception() {
 void NextFrame::await_suspend(Routine::Handle h) {
   RoutineState& s = StateOf(h);
   s.wait = RoutineWait::Frame;
-  s.waitFrame = Engine::Current() ? Engine::Current()->Time().frameCount : 0;
+  s.waitFrame = ClockOf(s).frameCount;
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) {
   RoutineState& s = StateOf(h);
+  const Clock& clock = ClockOf(s);
   s.wait = RoutineWait::Seconds;
-  const double now = Engine::Current() ? Engine::Current()->Time().time : 0.0;
-  s.waitFrame = Engine::Current() ? Engine::Current()->Time().frameCount : 0;
-  s.wakeTime = now + static_cast<double>(seconds);
+  s.waitFrame = clock.frameCount;
+  s.wakeTime = clock.time + static_cast<double>(seconds);
+}
+
+bool ThisEngine::await_suspend(Routine::Handle h) {
+  engine = &StateOf(h).scheduler->GetEngine();
+  return false;  // goes on at once
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) {
@@ -113,7 +123,7 @@ std::shared_ptr<RoutineState> RoutineScheduler::Adopt(Routine::Handle h, const C
 RoutineHandle RoutineScheduler::Start(Routine routine, const Component* host, std::string tag) {
   if (!routine.Valid()) return RoutineHandle();
   if (host && (host->IsDestroyed() || !host->gameObject() || !host->gameObject()->ActiveInHierarchy())) {
-    Log::Warning("cannot start a routine: its host is inactive or destroyed", host);
+    engine_->GetLogger().Write(LogLevel::Warning, "cannot start a routine: its host is inactive or destroyed", host);
     return RoutineHandle();
   }
   auto s = Adopt(routine.Release(), host, std::move(tag));

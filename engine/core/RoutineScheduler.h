@@ -57,6 +57,9 @@ class RoutineScheduler {
   // One pass: resumes every routine whose wait is over.
   void Tick();
 
+  // The engine whose clock this scheduler's routines wait on.
+  Engine& GetEngine() const { return *engine_; }
+
  private:
   friend struct Routine::ChildAwaiter;
 

@@ -29,13 +29,13 @@ void FinishSpawner::StartSpawning(int count, engine::Transform& playerTransform)
 
 engine::Routine FinishSpawner::EnemySpawning(int count) {
   for (int i = 0; i < count; ++i) {
-    co_await engine::WaitSeconds{engine::Rand().Range(kMinWait, kMaxWait)};
+    co_await engine::WaitSeconds{engine().GetRandom().Range(kMinWait, kMaxWait)};
     if (!_enemyPrefab) {
       engine::Log::Error("FinishSpawner has no enemy template to spawn", gameObject());
       co_return;
     }
-    const int dx = engine::Rand().Range(kMinOffset, kMaxOffsetExclusive);
-    const int dz = engine::Rand().Range(kMinOffset, kMaxOffsetExclusive);
+    const int dx = engine().GetRandom().Range(kMinOffset, kMaxOffsetExclusive);
+    const int dz = engine().GetRandom().Range(kMinOffset, kMaxOffsetExclusive);
     const engine::Vec3 at = transform().Position() + engine::Vec3(static_cast<float>(dx), 0.0f, static_cast<float>(dz));
     engine::GameObject& made = engine().Instantiate(*_enemyPrefab, at, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     engine::SceneManager& scenes = engine().Scenes();

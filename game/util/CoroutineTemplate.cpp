@@ -24,15 +24,11 @@ namespace {
 // Waits never take a negative or NaN length.
 float Seconds(float s) { return s > 0.0f ? s : 0.0f; }
 
-float FrameDelta() {
-  engine::Engine* e = engine::Engine::Current();
-  return e ? e->Time().frameDeltaTime : 0.0f;
-}
-
-float RandomIn(Vec2 range) {
+// A length drawn from the random source of the engine that runs the routine.
+float RandomIn(engine::Engine& e, Vec2 range) {
   const float lo = std::min(Seconds(range.x), Seconds(range.y));
   const float hi = std::max(Seconds(range.x), Seconds(range.y));
-  return engine::Rand().Range(lo, hi);
+  return e.GetRandom().Range(lo, hi);
 }
 
 CoroutineTemplate::Item Run(Host& host, Routine routine) {
@@ -121,26 +117,29 @@ engine::Routine CountedFixedSteps(int repetitions, float interval, std::function
 }
 
 engine::Routine CountedRandomSteps(int repetitions, Vec2 interval, std::function<void(int)> action, Action onEnd) {
+  engine::Engine& e = co_await engine::ThisEngine{};
   for (int i = 0; i < repetitions; ++i) {
     if (action) action(i);
-    co_await engine::WaitSeconds{RandomIn(interval)};
+    co_await engine::WaitSeconds{RandomIn(e, interval)};
   }
   if (onEnd) onEnd();
 }
 
-engine::Routine EndlessSteps(std::function<float()> nextWait, std::function<void(int)> action) {
+engine::Routine EndlessSteps(std::function<float(engine::Engine&)> nextWait, std::function<void(int)> action) {
+  engine::Engine& e = co_await engine::ThisEngine{};
   for (int i = 0;; i = i < INT_MAX ? i + 1 : i) {
     if (action) action(i);
-    co_await engine::WaitSeconds{nextWait()};
+    co_await engine::WaitSeconds{nextWait(e)};
   }
 }
 
 engine::Routine ProbeSteps(std::function<void(bool)> callback, int timeout, std::string echoServer) {
   bool reachable = false;
-  if (engine::Engine* e = engine::Engine::Current()) {
+  {
+    engine::Engine& e = co_await engine::ThisEngine{};
     // The request is released when this block ends, or with the routine's frame when it is stopped.
     engine::HttpRequest request =
-        e->GetSystem<engine::Platform>().Http().Head(echoServer, static_cast<float>(std::max(timeout, 0)));
+        e.GetSystem<engine::Platform>().Http().Head(echoServer, static_cast<float>(std::max(timeout, 0)));
     co_await request.Operation();
     const engine::HttpResponse& r = request.Response();
     reachable = r.completed && !r.connectionError && !r.protocolError && r.status == 200;
@@ -175,6 +174,7 @@ CoroutineTemplate::Curve CoroutineTemplate::EaseInOutCurve() {
 // --- the lerp loop -----------------------------------------------------------------------------
 
 engine::Routine CoroutineTemplate::LerpLoop(float time, std::function<void(float)> action, Action onEnd, Settings s) {
+  const engine::Clock& clock = (co_await engine::ThisEngine{}).Time();
   const Curve curve = s.curve ? s.curve : LinearCurve();
   auto deliver = [&](float k) {
     if (action) action(curve->Evaluate(k));
@@ -189,7 +189,7 @@ engine::Routine CoroutineTemplate::LerpLoop(float time, std::function<void(float
     while (t < time) {
       deliver(t / time);
       co_await engine::NextFrame{};
-      t += FrameDelta();
+      t += clock.frameDeltaTime;
     }
     if (!s.pingPong) {
       deliver(1.0f);
@@ -198,7 +198,7 @@ engine::Routine CoroutineTemplate::LerpLoop(float time, std::function<void(float
       while (t > 0.0f) {
         deliver(t / time);
         co_await engine::NextFrame{};
-        t -= FrameDelta();
+        t -= clock.frameDeltaTime;
       }
       deliver(0.0f);
     }
@@ -261,11 +261,11 @@ Routine CoroutineTemplate::Repeat(int repetitions, Vec2 interval, std::function<
 }
 
 Routine CoroutineTemplate::Repeat(float interval, std::function<void(int)> action) {
-  return [=] { return EndlessSteps([interval] { return Seconds(interval); }, action); };
+  return [=] { return EndlessSteps([interval](engine::Engine&) { return Seconds(interval); }, action); };
 }
 
 Routine CoroutineTemplate::Repeat(Vec2 interval, std::function<void(int)> action) {
-  return [=] { return EndlessSteps([interval] { return RandomIn(interval); }, action); };
+  return [=] { return EndlessSteps([interval](engine::Engine& e) { return RandomIn(e, interval); }, action); };
 }
 
 Routine CoroutineTemplate::CheckInternetConnection(std::function<void(bool)> callback, int timeout,

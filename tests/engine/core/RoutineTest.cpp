@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 
 using engine::Engine;
@@ -232,3 +236,53 @@ TEST(DelayedCall, RunsOnceAfterDelayUnlessOwnerIsDestroyed) {
 }
 
 }  // namespace
+
+// Two engines alive at once, the older one hosting the routines: every wait counts on the host's clock,
+// however far the newer engine has run.
+class TwoEngines : public ::testing::Test {
+ protected:
+  TwoEngines() {
+    newer.RunFrames(200);  // far ahead of the older engine, and the one Engine::Current() answers
+  }
+  Engine older;
+  Host& host = older.CreateObject().AddComponent<Host>();
+  Engine newer;
+};
+
+TEST_F(TwoEngines, WaitsCountOnTheClockOfTheRoutinesOwnEngine) {
+  std::vector<std::string> log;
+  host.StartRoutine(WaitThen(1.0f, log, "w"));
+  int frames = 0;
+  host.StartRoutine(CountFrames(frames));
+  older.RunFrames(3);
+  EXPECT_EQ(frames, 4) << "one step a frame, the first inside the start";
+  EXPECT_EQ(log, (std::vector<std::string>{"w:start"}));
+  older.RunSeconds(0.9f);
+  EXPECT_EQ(log.size(), 1u);
+  older.RunSeconds(0.2f);
+  EXPECT_EQ(log, (std::vector<std::string>{"w:start", "w:end"}));
+}
+
+Routine Throws() {
+  co_await engine::NextFrame{};
+  throw std::runtime_error("broken step");
+}
+
+Routine ReadsItsEngine(Engine*& seen) {
+  seen = &co_await engine::ThisEngine{};
+  co_await engine::NextFrame{};
+}
+
+TEST_F(TwoEngines, ARoutineReachesItsOwnEngineAndReportsToItsLogger) {
+  Engine* seen = nullptr;
+  host.StartRoutine(ReadsItsEngine(seen));
+  EXPECT_EQ(seen, &older);
+
+  std::vector<std::string> olderLines;
+  older.GetLogger().AddSink([&](const engine::LogLine& l) { olderLines.push_back(l.text); });
+  engine::LogCapture newerLines;  // the current engine's logger
+  host.StartRoutine(Throws());
+  older.Tick(kFrame);
+  EXPECT_EQ(olderLines, (std::vector<std::string>{"routine failed: broken step"}));
+  EXPECT_TRUE(newerLines.Lines().empty());
+}

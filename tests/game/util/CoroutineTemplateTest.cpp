@@ -297,6 +297,24 @@ TEST_F(CoroutineTemplateTest, DelaysCallAfterTheirWait) {
   EXPECT_EQ(log.back(), "late");
 }
 
+// A second engine made after the fixture's, never ticked: the one Engine::Current() answers. The
+// fixture's routines still run on their own host's clock and random source.
+TEST_F(CoroutineTemplateTest, RoutinesRunOnTheirHostsEngineWhileANewerOneIsAlive) {
+  engine::Engine newer;
+  CT::LerpCoroutine(host, 0.2f, Record(), MarkEnd());
+  std::vector<double> at;
+  CT::RepeatCoroutine(host, engine::Vec2(0.2f, 0.4f), [&](int) { at.push_back(e.Time().time); });
+  e.RunSeconds(1.0f);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(samples.back().value, 1.0f);
+  EXPECT_NEAR(static_cast<double>(ends[0]) * kFrame, 0.2, 2 * kFrame);
+  ASSERT_GE(at.size(), 3u);
+  EXPECT_LE(at.size(), 6u);
+  // The random waits came from the host's engine: the newer engine's source is untouched.
+  engine::Random fresh(newer.GetRandom().GetSeed());
+  EXPECT_EQ(newer.GetRandom().NextU32(), fresh.NextU32());
+}
+
 TEST_F(CoroutineTemplateTest, AHostThatGoesAwayEndsItsRoutines) {
   auto& other = e.CreateObject("other").AddComponent<Host>();
   auto item = CT::LerpCoroutine(other, 1.0f, Record(), MarkEnd());

@@ -6,15 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/AnalyticsServices.h"
+#include "game/util/Placeholders.h"
 
 namespace {
 
 constexpr const char* kSessionCountKey = "session_count";
-
-// "tutorial_{0}_started" and the like: the number written in decimal between a prefix and a suffix.
-std::string Numbered(const char* prefix, int number, const char* suffix) {
-  return prefix + std::to_string(number) + suffix;
-}
 
 }  // namespace
 
@@ -78,18 +74,20 @@ void AmplitudeHelper::BannerCompleted() { SendEvent("banner_completed"); }
 
 void AmplitudeHelper::TutorialStarted() { SendEvent("tutorial_started"); }
 void AmplitudeHelper::TutorialNStarted(int number) {
-  SendEvent(Numbered("tutorial_", number, "_started"), {{"number", number}});
+  SendEvent(Placeholders::Fill("tutorial_{0}_started", {std::to_string(number)}), {{"number", number}});
 }
 void AmplitudeHelper::TutorialNCompleted(int number) {
-  SendEvent(Numbered("tutorial_", number, "_completed"), {{"number", number}});
+  SendEvent(Placeholders::Fill("tutorial_{0}_completed", {std::to_string(number)}), {{"number", number}});
 }
 void AmplitudeHelper::TutorialCompleted() { SendEvent("tutorial_completed"); }
 
 void AmplitudeHelper::LevelPartNStarted(int level_id, int number) {
-  SendEvent(Numbered("level_part_", number, "_started"), {{"level_id", level_id}, {"number", number}});
+  SendEvent(Placeholders::Fill("level_part_{0}_started", {std::to_string(number)}),
+            {{"level_id", level_id}, {"number", number}});
 }
 void AmplitudeHelper::LevelPartNFinished(int level_id, int number) {
-  SendEvent(Numbered("level_part_", number, "_finished"), {{"level_id", level_id}, {"number", number}});
+  SendEvent(Placeholders::Fill("level_part_{0}_finished", {std::to_string(number)}),
+            {{"level_id", level_id}, {"number", number}});
 }
 void AmplitudeHelper::UsedBooster(int level_id) { SendEvent("used_booster", {{"level_id", level_id}}); }
 

@@ -13,6 +13,7 @@
 #include "game/flow/LevelController.h"
 #include "game/hero/InputSystem.h"
 #include "game/ui/PerfectController.h"
+#include "game/util/Placeholders.h"
 
 namespace Vantle::UI {
 
@@ -25,15 +26,6 @@ engine::Vec3 InsideUnitSphere(engine::Random& random) {
     if (glm::dot(p, p) <= 1.0f) return p;
   }
   return engine::Vec3(0.0f);
-}
-
-std::string FormatLevel(const std::string& format, int shown) {
-  std::string out = format;
-  const std::string number = std::to_string(shown);
-  for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + number.size())) {
-    out.replace(at, 3, number);
-  }
-  return out;
 }
 
 }  // namespace
@@ -87,7 +79,7 @@ void LevelUI::SetComboColor(const engine::Color& color) {
 }
 
 void LevelUI::SetLevel(int levelNumber) {
-  if (levelText) levelText->Text(FormatLevel(levelFormat, levelNumber + 1));
+  if (levelText) levelText->Text(Placeholders::Fill(levelFormat, {std::to_string(levelNumber + 1)}));
   _comboScore = 0;
   _maxComboScore = 0;
   if (_comboText) _comboText->Text("0");

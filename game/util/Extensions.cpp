@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
+#include "game/util/Placeholders.h"
 
 void Extensions::SetActive(engine::GameObject& gameObject) { gameObject.SetActive(true); }
 void Extensions::SetInactive(engine::GameObject& gameObject) { gameObject.SetActive(false); }
@@ -80,19 +81,7 @@ std::string Extensions::DeclOfNum(int number, std::string_view title1, std::stri
   const long long last = magnitude % 10;
   const std::string_view title = (lastTwo > 4 && lastTwo < 20) ? title5 : forms[last < 5 ? last : 5];
 
-  std::string out;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format.compare(i, 3, "{0}") == 0) {
-      out += std::to_string(number);
-      i += 2;
-    } else if (format.compare(i, 3, "{1}") == 0) {
-      out += title;
-      i += 2;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
+  return Placeholders::Fill(format, {std::to_string(number), title});
 }
 
 engine::Color Extensions::RandomColor() {

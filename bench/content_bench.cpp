@@ -24,6 +24,7 @@ constexpr int kObjects = 20;
 // A typical small gameplay component: a few tuning values and a reference to a sibling.
 class Mover : public engine::Component {
  public:
+  const char* TypeName() const override { return "Mover"; }
   float Speed = 1.0f;
   int Lane = 0;
   bool Looping = false;

@@ -19,6 +19,7 @@ enum class Kind : std::int32_t { A = 0, B = 3 };
 
 class Probe : public engine::Component {
  public:
+  const char* TypeName() const override { return "Probe"; }
   bool Flag = false;
   int Count = 0;
   float Speed = 0.0f;

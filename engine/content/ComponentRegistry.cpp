@@ -30,6 +30,11 @@ bool ComponentRegistry::Add(ComponentTypeInfo info) {
     Log::Error("component type '" + info.name + "' is already registered as '" + byType->name + "'");
     return false;
   }
+  if (info.prototype && info.name != info.prototype->TypeName()) {
+    Log::Error("component type '" + info.name + "' names itself '" + info.prototype->TypeName() +
+               "' (TypeName()); the two must agree, so it was not registered");
+    return false;
+  }
   types_.push_back(std::make_unique<ComponentTypeInfo>(std::move(info)));
   return true;
 }

@@ -68,7 +68,8 @@ class ComponentRegistry : public System {
   explicit ComponentRegistry(Engine&) {}
 
   // Adds a type. Adding the same type under the same name again changes nothing; a name or a C++ type
-  // that is already taken by another registration is refused (false, with a logged error).
+  // that is already taken by another registration, or a name other than the one the type gives itself
+  // (its TypeName()), is refused (false, with a logged error).
   bool Add(ComponentTypeInfo info);
   template <class T>
   bool Add(ComponentType<T>& type) {

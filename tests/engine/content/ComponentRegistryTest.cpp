@@ -55,5 +55,28 @@ TEST(ComponentRegistryTest, RegisteringTwiceIsHarmlessButANameCannotBeTakenTwice
   EXPECT_EQ(registry.Types().size(), 1u);
 }
 
+// A type that names itself otherwise, or not at all, cannot be registered under a name.
+class Misnamed : public engine::Component {
+ public:
+  const char* TypeName() const override { return "Misnamed"; }
+};
+
+TEST(ComponentRegistryTest, ANameOtherThanTheTypesOwnIsRefused) {
+  engine::ComponentRegistry registry;
+  engine::LogCapture log;
+  EXPECT_FALSE(registry.Add(engine::ComponentType<Misnamed>("Misnamd")));
+  EXPECT_FALSE(registry.Add(engine::ComponentType<Other>("Other")));
+  EXPECT_TRUE(
+      log.Contains("component type 'Misnamd' names itself 'Misnamed' (TypeName()); the two must agree, so it "
+                   "was not registered",
+                   engine::LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("component type 'Other' names itself 'Component' (TypeName()); the two must agree, so it "
+                   "was not registered",
+                   engine::LogLevel::Error));
+  EXPECT_TRUE(registry.Types().empty());
+  EXPECT_TRUE(registry.Add(engine::ComponentType<Misnamed>("Misnamed")));
+}
+
 }  // namespace
 }  // namespace content_test

@@ -16,10 +16,14 @@ namespace content_test {
 
 enum class Mode : std::int32_t { Walk = 0, Run = 2, Fly = 5 };
 
-class Marker : public engine::Component {};
+class Marker : public engine::Component {
+ public:
+  const char* TypeName() const override { return "Marker"; }
+};
 
 class Tuning : public engine::Component {
  public:
+  const char* TypeName() const override { return "Tuning"; }
   bool Flag = false;
   int Count = 3;
   float Speed = 1.5f;
@@ -56,6 +60,7 @@ class Tuning : public engine::Component {
 
 class Special : public Marker {
  public:
+  const char* TypeName() const override { return "Special"; }
   int Level = 0;
 };
 

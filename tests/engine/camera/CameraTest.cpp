@@ -5,17 +5,14 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/InputState.h"
+#include "support/Vec3Near.h"
 
 using engine::Camera;
 using engine::Vec3;
 
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 struct ProjectionCase {
   const char* name;

@@ -5,6 +5,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
+#include "support/Vec3Near.h"
 
 using engine::CameraBrain;
 using engine::CameraNoise;
@@ -15,11 +16,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 class Rig : public ::testing::Test {
  protected:
@@ -49,11 +46,11 @@ class Rig : public ::testing::Test {
 TEST_F(Rig, FirstCameraCutsAndFollowsAndLooksAtTheTarget) {
   Vcam("run", {0, 5, -10}, 10);
   e.Tick(kFrame);
-  ExpectNear(View(), {0, 5, -10});
+  ExpectNear(View(), {0, 5, -10}, 1e-3f);
   hero->transform().Position({3, 0, 20});
   e.Tick(kFrame);
-  ExpectNear(View(), {3, 5, 10});
-  ExpectNear(brain->transform().Forward(), glm::normalize(Vec3(0, -5, 10)));
+  ExpectNear(View(), {3, 5, 10}, 1e-3f);
+  ExpectNear(brain->transform().Forward(), glm::normalize(Vec3(0, -5, 10)), 1e-3f);
   EXPECT_FALSE(brain->IsBlending());
 }
 
@@ -61,7 +58,7 @@ TEST_F(Rig, HigherPriorityTakesOverWithAnEasedBlendOverItsTime) {
   Vcam("run", {0, 0, -10}, 10);
   auto& high = Vcam("high", {0, 20, -10}, 5);
   e.Tick(kFrame);
-  ExpectNear(View(), {0, 0, -10});
+  ExpectNear(View(), {0, 0, -10}, 1e-3f);
 
   high.Priority(11);  // what the finish fight does
   e.RunSeconds(0.5f, kFrame);
@@ -76,7 +73,7 @@ TEST_F(Rig, HigherPriorityTakesOverWithAnEasedBlendOverItsTime) {
   e.RunSeconds(0.5f, kFrame);
   EXPECT_NEAR(View().y / 20.0f, 0.5f, 0.02f);  // half-way at half time
   e.RunSeconds(1.0f, kFrame);
-  ExpectNear(View(), {0, 20, -10});
+  ExpectNear(View(), {0, 20, -10}, 1e-3f);
   EXPECT_FALSE(brain->IsBlending());
 }
 
@@ -108,7 +105,7 @@ TEST_F(Rig, SwitchDuringABlendStartsFromTheViewReached) {
   e.Tick(kFrame);
   ExpectNear(View(), reached, 0.05f);  // no jump
   e.RunSeconds(2.0f, kFrame);
-  ExpectNear(View(), {0, 10, 100});
+  ExpectNear(View(), {0, 10, 100}, 1e-3f);
 }
 
 TEST_F(Rig, ZeroBlendCutsAndLosingTheLiveCameraHoldsTheView) {
@@ -118,14 +115,14 @@ TEST_F(Rig, ZeroBlendCutsAndLosingTheLiveCameraHoldsTheView) {
   e.Tick(kFrame);
   b.Priority(20);
   e.Tick(kFrame);
-  ExpectNear(View(), {0, 0, -30});
+  ExpectNear(View(), {0, 0, -30}, 1e-3f);
   e.Destroy(*b.gameObject());
   e.Tick(kFrame);
   e.Tick(kFrame);
-  ExpectNear(View(), {0, 0, -10});  // back to the one left
+  ExpectNear(View(), {0, 0, -10}, 1e-3f);  // back to the one left
   a.gameObject()->SetActive(false);
   e.Tick(kFrame);
-  ExpectNear(View(), {0, 0, -10});
+  ExpectNear(View(), {0, 0, -10}, 1e-3f);
   EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
 }
 
@@ -137,7 +134,7 @@ TEST_F(Rig, DestroyedFollowTargetLeavesTheCameraWhereItWas) {
   e.Tick(kFrame);
   e.Tick(kFrame);
   EXPECT_EQ(vc.Follow(), nullptr);
-  ExpectNear(View(), {1, 2, -4});
+  ExpectNear(View(), {1, 2, -4}, 1e-3f);
 }
 
 // Shake of a camera standing still, sampled over a second, at a given amplitude.

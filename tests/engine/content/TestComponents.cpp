@@ -1,9 +1,5 @@
 #include "TestComponents.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 
 #include "engine/content/ComponentType.h"
@@ -38,26 +34,11 @@ void RegisterTestComponents(engine::ComponentRegistry& registry) {
   registry.Add(engine::ComponentType<Special>("Special").Field("Level", &Special::Level));
 }
 
-ContentFolder::ContentFolder() {
-  static std::atomic<int> counter{0};
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : "content";
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  root_ = std::filesystem::temp_directory_path() /
-          ("swingrun_content_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + name);
-  std::filesystem::remove_all(root_);
-  std::filesystem::create_directories(root_);
-}
-
-ContentFolder::~ContentFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(root_, ec);
-}
+ContentFolder::ContentFolder() = default;
+ContentFolder::~ContentFolder() = default;
 
 void ContentFolder::Write(const std::string& relative, const std::string& text) const {
-  const auto path = root_ / relative;
+  const auto path = Root() / relative;
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
 }

@@ -9,6 +9,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
+#include "support/TempFolder.h"
 
 // Components that exist only to exercise the content loader: one field of every kind, a base and a
 // derived type for component references, and one that records what it saw when it woke.
@@ -66,7 +67,7 @@ class Special : public Marker {
 
 void RegisterTestComponents(engine::ComponentRegistry& registry);
 
-// A content folder written by the test into a fresh temporary directory.
+// A content folder written by the test into a fresh temporary folder.
 class ContentFolder {
  public:
   ContentFolder();
@@ -74,13 +75,13 @@ class ContentFolder {
   ContentFolder(const ContentFolder&) = delete;
   ContentFolder& operator=(const ContentFolder&) = delete;
 
-  const std::filesystem::path& Root() const { return root_; }
+  const std::filesystem::path& Root() const { return folder_.Path(); }
   void Write(const std::string& relative, const std::string& text) const;
   // A layer table with Default(0), Player(8), Enemy(9) and the tags Untagged, Finish, Unhookable.
   void WriteLayers() const;
 
  private:
-  std::filesystem::path root_;
+  testing_support::TempFolder folder_;
 };
 
 }  // namespace content_test

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "support/Vec3Near.h"
 
 using engine::Engine;
 using engine::Vec3;
 
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 TEST(Transform, YawOf90TurnsForwardIntoRight) {
   Engine e;

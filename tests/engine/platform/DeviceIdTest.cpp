@@ -5,7 +5,7 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Sha256.h"
-#include "tests/engine/platform/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(DeviceId, StablePerMachineAndProfileAndHidesTheMachineId) {
 TEST(DeviceId, MachineIdentityIsNeverEmpty) { EXPECT_FALSE(engine::ReadMachineIdentity().empty()); }
 
 TEST(DeviceId, DesktopPlatformIdSurvivesDeletingEveryKey) {
-  TempDir dir;
+  testing_support::TempFolder dir;
   std::string before;
   {
     engine::Engine e;

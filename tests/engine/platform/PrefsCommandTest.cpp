@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/platform/SqliteSettingsStore.h"
-#include "tests/engine/platform/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class PrefsCommand : public ::testing::Test {
     return Run(args);
   }
 
-  TempDir dir_;
+  testing_support::TempFolder dir_;
   std::string data_ = dir_.File("data");
 };
 

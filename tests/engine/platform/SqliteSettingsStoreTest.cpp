@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/SqliteSettingsStore.h"
-#include "tests/engine/platform/TempDir.h"
+#include "support/TempFolder.h"
 
 using engine::SettingKind;
 using engine::SqliteSettingsStore;
@@ -45,7 +45,7 @@ class SqliteStore : public ::testing::Test {
     return out;
   }
 
-  TempDir dir_;
+  testing_support::TempFolder dir_;
   std::string path_ = dir_.File("default.prefs.sqlite");
 };
 
@@ -97,7 +97,7 @@ struct KindCase {
 class KindMismatch : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(KindMismatch, OtherKindsReadAsFallback) {
-  TempDir dir;
+  testing_support::TempFolder dir;
   auto sqlite = SqliteSettingsStore::Open(dir.File("p.sqlite"));
   ASSERT_TRUE(sqlite);
   engine::MemorySettingsStore memory;
@@ -252,10 +252,10 @@ TEST_F(SqliteStore, ReadableStoreIsNeverMovedAside) {
 }
 
 TEST(SqliteStoreOpen, UnusablePlacesGiveAnErrorNotAStore) {
-  TempDir dir;
+  testing_support::TempFolder dir;
   const std::string blocker = dir.File("file");
   std::ofstream(blocker) << "x";
-  for (const std::string& path : {std::string(), blocker + "/sub/p.sqlite", dir.Path()}) {
+  for (const std::string& path : {std::string(), blocker + "/sub/p.sqlite", dir.Path().string()}) {
     std::string error;
     EXPECT_EQ(SqliteSettingsStore::Open(path, &error), nullptr) << path;
     EXPECT_FALSE(error.empty()) << path;

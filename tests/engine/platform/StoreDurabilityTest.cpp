@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/SqliteSettingsStore.h"
-#include "tests/engine/platform/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int kKillAfter = 300;
 
 // Everything the child reported as set is in the store after it was killed in the middle of writing.
 TEST(StoreDurability, KilledWriterLosesNothingItReported) {
-  TempDir dir;
+  testing_support::TempFolder dir;
   const std::string path = dir.File("default.prefs.sqlite");
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);

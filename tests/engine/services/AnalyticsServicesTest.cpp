@@ -9,8 +9,8 @@
 #include "engine/services/AnalyticsJson.h"
 #include "engine/services/AnalyticsServices.h"
 #include "engine/services/SqliteEventQueue.h"
+#include "support/TempFolder.h"
 #include "tests/engine/services/LoopbackServer.h"
-#include "tests/engine/services/TempFolder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class ServicesTest : public ::testing::Test {
 };
 
 TEST_F(ServicesTest, InstallingTheLocalQueueKeepsWhatWasQueuedBeforeAndOutlivesTheRun) {
-  services_test::TempFolder folder;
+  testing_support::TempFolder folder;
   services_.Events().Initialize("k");
   services_.Events().LogEvent("early");
   const std::string dataDir = (folder.Path() / "profile" / "data").string();  // made when missing
@@ -46,7 +46,7 @@ TEST_F(ServicesTest, InstallingTheLocalQueueKeepsWhatWasQueuedBeforeAndOutlivesT
 }
 
 TEST_F(ServicesTest, AFailedInstallKeepsTheMemoryQueueWorking) {
-  services_test::TempFolder folder;
+  testing_support::TempFolder folder;
   const std::string notAFolder = folder.File("file");
   { std::ofstream(notAFolder) << "x"; }
   engine::LogCapture log;

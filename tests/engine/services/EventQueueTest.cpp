@@ -9,7 +9,7 @@
 
 #include "engine/services/MemoryEventQueue.h"
 #include "engine/services/SqliteEventQueue.h"
-#include "tests/engine/services/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ class EventQueueContract : public ::testing::TestWithParam<bool> {
       queue_ = std::make_unique<engine::MemoryEventQueue>();
     }
   }
-  services_test::TempFolder folder_;
+  testing_support::TempFolder folder_;
   std::unique_ptr<engine::EventQueue> queue_;
 };
 
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Queues, EventQueueContract, ::testing::Values(false, tr
                          [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
 
 TEST(SqliteEventQueue, EventsSurviveAKilledProcess) {
-  services_test::TempFolder folder;
+  testing_support::TempFolder folder;
   const std::string path = folder.File("queue.sqlite");
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -118,7 +118,7 @@ TEST(SqliteEventQueue, EventsSurviveAKilledProcess) {
 }
 
 TEST(SqliteEventQueue, RefusesWhatIsNotAQueueAndLeavesItAlone) {
-  services_test::TempFolder folder;
+  testing_support::TempFolder folder;
   const std::string garbage = folder.File("garbage.sqlite");
   { std::ofstream(garbage) << "this is not a database, but somebody's file"; }
   std::string error;
@@ -135,7 +135,7 @@ TEST(SqliteEventQueue, RefusesWhatIsNotAQueueAndLeavesItAlone) {
 }
 
 TEST(SqliteEventQueue, RefusesADatabaseWithAnotherEventsTable) {
-  services_test::TempFolder folder;
+  testing_support::TempFolder folder;
   const std::string path = folder.File("other.sqlite");
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);

@@ -17,6 +17,7 @@
 #include "game/combat/EnemyBrain.h"
 #include "game/combat/FeedbackPlayer.h"
 #include "game/flow/LevelController.h"
+#include "support/Vec3Near.h"
 
 namespace combat_test {
 
@@ -28,11 +29,7 @@ constexpr int kEnemyLayer = 9;
 constexpr int kPlayerLayer = 8;
 constexpr int kWeaponLayer = 10;
 
-inline void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 inline void ExpectColor(const Color& actual, const Color& expected, float tolerance = 1e-3f) {
   EXPECT_NEAR(actual.r, expected.r, tolerance);

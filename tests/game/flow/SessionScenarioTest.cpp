@@ -1,42 +1,23 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
 #include "MainSceneFixture.h"
 #include "engine/platform/SqliteSettingsStore.h"
+#include "support/TempFolder.h"
 
 namespace {
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "swingrun-flow-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 class SessionScenarioTest : public flow_test::MainSceneTest {
  protected:
   std::unique_ptr<engine::SettingsStore> OpenStore() {
     std::string error;
-    auto store = engine::SqliteSettingsStore::Open(folder.Path() + "/profile.sqlite", &error);
+    auto store = engine::SqliteSettingsStore::Open(folder.File("profile.sqlite"), &error);
     EXPECT_NE(store, nullptr) << error;
     return store;
   }
-  TempFolder folder;
+  testing_support::TempFolder folder;
 };
 
 TEST_F(SessionScenarioTest, ThreeLevelsWonAreStoredAndTheNextLaunchGoesOn) {

@@ -5,17 +5,14 @@
 #include "game/combat/EnemyBrain.h"
 #include "game/combat/FinishSpawner.h"
 #include "game/hero/StickBox.h"
+#include "support/Vec3Near.h"
 
 namespace hero_test {
 namespace {
 
 using engine::Vec3;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 using LevelStart = LevelScene;
 

@@ -9,15 +9,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/EnemyBrain.h"
 #include "game/hero/RotatePlace.h"
+#include "support/Vec3Near.h"
 
 namespace hero_test {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 // Signed yaw in (-180, 180].
 float Yaw(const engine::GameObject& go) {

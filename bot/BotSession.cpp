@@ -13,6 +13,7 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProfileLock.h"
 #include "engine/platform/SqliteSettingsStore.h"
 #include "engine/services/AnalyticsServices.h"
 #include "engine/slicer/Slicer.h"
@@ -56,6 +57,9 @@ bool BotSession::Boot(std::string* error) {
     store = std::make_unique<engine::MemorySettingsStore>();
   } else {
     std::string why;
+    auto lock = engine::ProfileLock::Acquire(options_.dataFolder, options_.profile, &why);
+    if (!lock) return fail(why);
+    engine_->GetSystem<engine::Platform>().HoldProfileLock(std::move(lock));
     store = engine::SqliteSettingsStore::Open(engine::ProfileStorePath(options_.dataFolder, options_.profile), &why);
     if (!store) return fail("cannot open the store in " + options_.dataFolder + ": " + why);
   }

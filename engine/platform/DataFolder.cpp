@@ -44,4 +44,8 @@ std::string ProfileStorePath(const std::string& dataFolder, std::string_view pro
   return (std::filesystem::path(dataFolder) / (std::string(profile) + ".prefs.sqlite")).string();
 }
 
+std::string ProfileLockPath(const std::string& dataFolder, std::string_view profile) {
+  return (std::filesystem::path(dataFolder) / (std::string(profile) + ".lock")).string();
+}
+
 }  // namespace engine

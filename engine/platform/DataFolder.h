@@ -21,5 +21,7 @@ bool IsValidProfileName(std::string_view profile);
 
 // The settings file of a profile inside the data folder (the profile must be valid).
 std::string ProfileStorePath(const std::string& dataFolder, std::string_view profile);
+// The file whose lock a game holds on its profile (see ProfileLock).
+std::string ProfileLockPath(const std::string& dataFolder, std::string_view profile);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/AsyncOperation.h"
 
@@ -9,10 +11,17 @@ namespace engine {
 
 struct HttpResponse {
   bool completed = false;        // an answer came back
-  bool connectionError = false;  // no connection, refused, timed out
+  bool connectionError = false;  // no connection, refused, timed out, or the request was refused here
   bool protocolError = false;    // an answer with an error status (4xx, 5xx)
   long status = 0;
-  std::string error;
+  std::string error;  // why it failed, in general words: never the server's address
+};
+
+// What a POST sends: the body with its type, and extra headers (an API key, say).
+struct HttpPost {
+  std::string body;
+  std::string contentType = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
 // A request in flight: a routine waits for `Operation()`, then reads `Response()`. Dropping every
@@ -36,11 +45,13 @@ class HttpRequest {
 };
 
 // Non-blocking HTTP, driven by the frame: the work runs in the background, its result is taken up on
-// the main thread inside a frame (Poll).
+// the main thread inside a frame (Poll). Every request of the game goes through here, under one
+// policy (see CurlHttpClient).
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
   virtual HttpRequest Head(const std::string& url, float timeoutSeconds) = 0;
+  virtual HttpRequest Post(const std::string& url, HttpPost post, float timeoutSeconds) = 0;
   virtual void Poll() = 0;
 };
 

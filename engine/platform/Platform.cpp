@@ -24,12 +24,15 @@ class OfflineHttp : public HttpClient {
     op.Finish(false, response->error);
     return HttpRequest(op, response);
   }
+  HttpRequest Post(const std::string& url, HttpPost, float timeoutSeconds) override {
+    return Head(url, timeoutSeconds);
+  }
   void Poll() override {}
 };
 
 }  // namespace
 
-Platform::Platform(Engine& engine) : engine_(&engine) {}
+Platform::Platform(Engine&) {}
 Platform::~Platform() = default;
 
 SettingsStore& Platform::Store() {

@@ -6,6 +6,7 @@
 #include "engine/core/System.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/ProfileLock.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace engine {
@@ -22,6 +23,10 @@ class Platform : public System {
 
   SettingsStore& Store();
   void SetStore(std::unique_ptr<SettingsStore> store);
+
+  // The lock on the player's profile, held for as long as the engine lives (it goes after the store).
+  void HoldProfileLock(std::unique_ptr<ProfileLock> lock) { profileLock_ = std::move(lock); }
+  const ProfileLock* HeldProfileLock() const { return profileLock_.get(); }
 
   engine::Haptics& Haptics();
   void SetHaptics(std::unique_ptr<engine::Haptics> haptics);
@@ -40,7 +45,7 @@ class Platform : public System {
   void Shutdown() override;  // flushes the store: whatever OnQuit handlers wrote reaches the disk
 
  private:
-  Engine* engine_;
+  std::unique_ptr<ProfileLock> profileLock_;  // declared first: released only once the store is closed
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<engine::Haptics> haptics_;
   std::unique_ptr<HttpClient> http_;

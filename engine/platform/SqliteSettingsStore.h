@@ -8,27 +8,21 @@
 
 #include "engine/platform/SettingsStore.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
 
-enum class SettingKind : int { Int = 0, Float = 1, String = 2 };
-const char* ToString(SettingKind kind);
+class SqliteDatabase;
 
-// The settings store of one player profile, kept in an SQLite file.
+// The settings store of one player profile, kept in an SQLite file (opened as SqliteDatabase opens
+// every file of ours: an unreadable one is moved aside and a fresh store started, with a warning).
 //
 // Durability: the file runs in write-ahead-log mode; every set is its own committed transaction
 // before it returns, so a killed process loses nothing that was set. Save() checkpoints the log into
 // the database with a full sync, which makes the values safe against power loss. SQLite never leaves a
 // half-written file behind.
 //
-// Keys and values always travel as bound parameters. A file that is not a readable settings database
-// is moved aside as `<file>.unreadable-<time>` (with its -wal/-shm/-journal companions), a warning is
-// logged, and a fresh store is used: nothing is deleted.
-//
-// Main thread only. A failed operation logs an error and leaves LastError() set; reads then answer
-// their fallback.
+// Keys and values always travel as bound parameters. Main thread only. A failed operation logs an
+// error, leaves LastError() set and answers false; reads then answer their fallback. A write that
+// another process blocks fails after a short wait instead of stalling the game.
 class SqliteSettingsStore : public SettingsStore {
  public:
   // Opens the store at `path`, creating the file and its folder when missing. nullptr when no store
@@ -41,39 +35,34 @@ class SqliteSettingsStore : public SettingsStore {
   int GetInt(std::string_view key, int fallback = 0) override;
   float GetFloat(std::string_view key, float fallback = 0.0f) override;
   std::string GetString(std::string_view key, std::string_view fallback = {}) override;
-  void SetInt(std::string_view key, int value) override;
+  bool SetInt(std::string_view key, int value) override;
   // NaN cannot be stored (the database would keep it as a null): it is refused with a warning.
-  void SetFloat(std::string_view key, float value) override;
-  void SetString(std::string_view key, std::string_view value) override;
+  bool SetFloat(std::string_view key, float value) override;
+  bool SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
-  void Save() override;
+  std::optional<SettingKind> KindOf(std::string_view key) override;
+  bool CopyKey(std::string_view from, std::string_view to) override;
+  bool DeleteKey(std::string_view key) override;
+  bool DeleteAll() override;
+  bool Save() override;
   std::vector<std::string> Keys() override;  // in byte order
 
-  // The kind of value a key holds; empty when the key is missing.
-  std::optional<SettingKind> KindOf(std::string_view key);
-
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const;
   // Where an unreadable file found at open was moved; empty when none was.
-  const std::string& MovedAside() const { return movedAside_; }
+  const std::string& MovedAside() const;
   // The message of the last failed operation; empty after a success.
   const std::string& LastError() const { return lastError_; }
 
  private:
   struct Statements;
-  struct Connection;
-  SqliteSettingsStore(std::string path, std::unique_ptr<Connection> connection);
+  SqliteSettingsStore(std::unique_ptr<SqliteDatabase> db, std::unique_ptr<Statements> statements);
 
-  // Runs `stmt` (already bound) to its end; false and an error logged on failure.
-  bool Step(sqlite3_stmt* stmt, const char* what);
-  void Fail(const char* what);
-  sqlite3_stmt* Lookup(std::string_view key);  // positioned on the key's row, or nullptr
+  bool Fail(const char* what);
+  bool Done(bool ok, const char* what);
 
-  std::string path_;
-  std::string movedAside_;
   std::string lastError_;
-  std::unique_ptr<Connection> db_;
+  std::unique_ptr<SqliteDatabase> db_;
+  std::unique_ptr<Statements> st_;  // finalised before the database closes
 };
 
 }  // namespace engine

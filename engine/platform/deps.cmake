@@ -1,4 +1,5 @@
-# Platform services: the settings store on SQLite and the HTTP probe on libcurl.
+# Platform services: the settings store on SQLite and the HTTP client on libcurl, both private to the
+# engine.
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
-target_link_libraries(engine PUBLIC SQLite::SQLite3 CURL::libcurl)
+target_link_libraries(engine PRIVATE SQLite::SQLite3 CURL::libcurl)

@@ -12,14 +12,22 @@ namespace engine {
 
 AnalyticsServices::AnalyticsServices(Engine& engine) : engine_(&engine) {
   recorder_.SetDeviceSource([this]() -> const std::string& { return engine_->GetSystem<Platform>().DeviceId(); });
+  events_.SetHttp([this]() -> HttpClient& { return engine_->GetSystem<Platform>().Http(); });
+  recorder_.Queue().SetStreamCap(streamCap_);
 }
 
 AnalyticsServices::~AnalyticsServices() = default;
 
 void AnalyticsServices::SetQueue(std::unique_ptr<EventQueue> queue) {
   if (!queue) return;
+  queue->SetStreamCap(streamCap_);
   recorder_.SetQueue(std::move(queue));
   events_.QueueChanged();
+}
+
+void AnalyticsServices::SetStreamCap(std::size_t events) {
+  recorder_.Queue().SetStreamCap(events);
+  streamCap_ = recorder_.Queue().StreamCap();
 }
 
 std::vector<QueuedEvent> AnalyticsServices::Recorded(std::string_view stream) const {

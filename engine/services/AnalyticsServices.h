@@ -35,8 +35,11 @@ class AnalyticsServices : public System {
   DevLogWindow& DevLog() { return devLog_; }
 
   EventQueue& Queue() { return recorder_.Queue(); }
-  // Installs another queue; what waits in the current one moves over.
+  // Installs another queue; what waits in the current one moves over. The stream cap carries over.
   void SetQueue(std::unique_ptr<EventQueue> queue);
+  // The most events each stream of the queue keeps (EventQueue::kDefaultStreamCap unless set); beyond
+  // it a stream's oldest events are dropped and counted (EventQueue::Dropped).
+  void SetStreamCap(std::size_t events);
 
   // What the clients recorded in this run, oldest first (the latest EventRecorder::kHistoryCapacity),
   // uploaded or not; one stream, or all with an empty name.
@@ -50,6 +53,7 @@ class AnalyticsServices : public System {
 
  private:
   Engine* engine_;
+  std::size_t streamCap_ = EventQueue::kDefaultStreamCap;
   EventRecorder recorder_;
   EventClient events_{recorder_};
   ProgressionClient progression_{recorder_};
@@ -58,8 +62,9 @@ class AnalyticsServices : public System {
 };
 
 // Puts the durable queue (`dataDir`/analytics_queue.sqlite, the folder made when missing) under the
-// engine's analytics services. On failure the in-memory queue stays, the log says why and so does
-// `error`.
+// engine's analytics services. A damaged queue file is moved aside and a fresh queue started (with a
+// warning). When no queue can be opened at all, the in-memory queue stays, the log says why and so does
+// `error`: the caller should report it, as the events of this run will not be kept.
 bool InstallLocalAnalytics(Engine& engine, const std::string& dataDir, std::string* error = nullptr);
 
 }  // namespace engine

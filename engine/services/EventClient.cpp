@@ -31,8 +31,9 @@ void EventClient::Initialize(std::string apiKey) {
 
 void EventClient::MakeUploader() {
   uploader_.reset();
-  if (!serverUrl_.empty()) {
-    uploader_ = std::make_unique<EventUploader>(recorder_->Queue(), kStream, serverUrl_, apiKey_, uploadOptions_);
+  if (!serverUrl_.empty() && http_) {
+    uploader_ =
+        std::make_unique<EventUploader>(recorder_->Queue(), http_, kStream, serverUrl_, apiKey_, uploadOptions_);
   }
 }
 

@@ -40,11 +40,13 @@ class EventClient {
   void LogEvent(std::string_view name, const AnalyticsProperties& properties);
 
   void SetUploadOptions(UploadOptions options) { uploadOptions_ = options; }
+  // The HTTP client that uploads go through (the platform's); without one nothing is uploaded.
+  void SetHttp(EventUploader::HttpSource http) { http_ = std::move(http); }
   // The uploader, once initialised with a server URL; nullptr otherwise.
   EventUploader* Uploader() { return uploader_.get(); }
   // Main thread, each frame: `now` in seconds on a steady clock.
   void Poll(double now);
-  // Forgets the uploader (waiting for a request in flight); the events stay queued.
+  // Forgets the uploader (a batch on its way is let go); the events stay queued.
   void Stop() { uploader_.reset(); }
   // Called when the queue is replaced: the uploader reads from the new one.
   void QueueChanged();
@@ -56,6 +58,7 @@ class EventClient {
   std::string serverUrl_;
   std::string apiKey_;
   UploadOptions uploadOptions_;
+  EventUploader::HttpSource http_;
   std::unique_ptr<EventUploader> uploader_;
   std::int64_t sessionId_ = -1;
   bool logging_ = false;

@@ -3,11 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
-#include <mutex>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/services/AnalyticsJson.h"
@@ -16,28 +13,12 @@ namespace engine {
 
 namespace {
 
-void GlobalInitOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
-
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
 }  // namespace
-
-// What the background thread hands back. `done` is written last, with release order, so the main
-// thread sees the other fields complete once it reads it true.
-struct EventUploader::Request {
-  std::thread worker;
-  std::atomic<bool> done{false};
-  long status = 0;
-  std::string error;
-};
 
 bool EventUploader::IsAllowedUrl(const std::string& url, std::string* why) {
   auto refuse = [&](const char* reason) {
@@ -65,22 +46,20 @@ bool EventUploader::IsAllowedUrl(const std::string& url, std::string* why) {
   return refuse("only http and https are allowed");
 }
 
-EventUploader::EventUploader(EventQueue& queue, std::string stream, std::string url, std::string apiKey,
-                             UploadOptions options)
-    : queue_(&queue), stream_(std::move(stream)), url_(std::move(url)), apiKey_(std::move(apiKey)), options_(options) {
+EventUploader::EventUploader(EventQueue& queue, HttpSource http, std::string stream, std::string url,
+                             std::string apiKey, UploadOptions options)
+    : queue_(&queue),
+      http_(std::move(http)),
+      stream_(std::move(stream)),
+      url_(std::move(url)),
+      apiKey_(std::move(apiKey)),
+      options_(options) {
   options_.batchSize = std::max<std::size_t>(options_.batchSize, 1);
-  GlobalInitOnce();
 }
-
-EventUploader::~EventUploader() {
-  if (inFlight_ && inFlight_->worker.joinable()) inFlight_->worker.join();
-}
-
-bool EventUploader::Busy() const { return inFlight_ != nullptr; }
 
 void EventUploader::Poll(double now) {
   if (inFlight_) {
-    if (!inFlight_->done.load(std::memory_order_acquire)) return;
+    if (!inFlight_->IsDone()) return;
     TakeUp(now);
   }
   if (now < nextAttempt_) return;
@@ -88,14 +67,12 @@ void EventUploader::Poll(double now) {
 }
 
 void EventUploader::TakeUp(double now) {
-  inFlight_->worker.join();
-  const long status = inFlight_->status;
-  const std::string error = inFlight_->error;
+  const HttpResponse response = inFlight_->Response();
   inFlight_.reset();
   auto sequences = std::move(inFlightSequences_);
   inFlightSequences_.clear();
 
-  if (error.empty() && status >= 200 && status < 300) {
+  if (response.completed && response.status >= 200 && response.status < 300) {
     if (queue_->Remove(sequences)) {
       uploaded_ += sequences.size();
       failures_ = 0;
@@ -106,7 +83,7 @@ void EventUploader::TakeUp(double now) {
     // numbers let the server recognise. Better twice than never.
     lastError_ = "uploaded, but the queue could not remove the batch";
   } else {
-    lastError_ = error.empty() ? "HTTP " + std::to_string(status) : error;
+    lastError_ = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
   }
   ++failures_;
   const double wait = std::min(options_.maxRetrySeconds, options_.firstRetrySeconds * std::pow(2.0, failures_ - 1));
@@ -115,46 +92,14 @@ void EventUploader::TakeUp(double now) {
 }
 
 void EventUploader::Begin() {
+  if (!http_) return;
   std::vector<QueuedEvent> batch = queue_->Oldest(stream_, options_.batchSize);
   if (batch.empty()) return;
   for (const auto& e : batch) inFlightSequences_.push_back(e.sequence);
-
-  auto request = std::make_shared<Request>();
-  const long timeoutMs = static_cast<long>(std::max(0.001, options_.timeoutSeconds) * 1000.0);
-  // The thread gets copies only: it never touches the queue or this object.
-  request->worker =
-      std::thread([request = request.get(), url = url_, key = apiKey_, body = BatchToJson(batch), timeoutMs] {
-        CURL* curl = curl_easy_init();
-        if (!curl) {
-          request->error = "could not start a request";
-          request->done.store(true, std::memory_order_release);
-          return;
-        }
-        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-        const std::string keyHeader = "X-Api-Key: " + key;
-        if (!key.empty()) headers = curl_slist_append(headers, keyHeader.c_str());
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
-        const CURLcode rc = curl_easy_perform(curl);
-        if (rc == CURLE_OK) {
-          curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &request->status);
-        } else {
-          // The generic text only: curl's detailed message names the server, which stays out of the log.
-          request->error = curl_easy_strerror(rc);
-        }
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
-        request->done.store(true, std::memory_order_release);
-      });
-  inFlight_ = std::move(request);
+  HttpPost post;
+  post.body = BatchToJson(batch);
+  if (!apiKey_.empty()) post.headers.emplace_back("X-Api-Key", apiKey_);
+  inFlight_ = http_().Post(url_, std::move(post), static_cast<float>(std::max(0.001, options_.timeoutSeconds)));
 }
 
 }  // namespace engine

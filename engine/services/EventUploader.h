@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/HttpClient.h"
 #include "engine/services/EventQueue.h"
 
 namespace engine {
@@ -18,14 +20,19 @@ struct UploadOptions {
 };
 
 // Sends one stream of the queue to a server in batches: each batch is one JSON POST
-// ({"events": [...]}) with the API key in the "X-Api-Key" header. The request runs on a background
-// thread; Poll() on the main thread takes up its answer. A batch leaves the queue only after a 2xx
-// answer; any other outcome keeps it and waits before the next try, twice as long after each failure
-// in a row. Redirects are not followed, so the key goes to the configured server and nowhere else.
+// ({"events": [...]}) with the API key in the "X-Api-Key" header, through the game's HTTP client (and
+// so under its policy: no proxy, no redirects, bounded time). Poll() on the main thread takes up the
+// answer. A batch leaves the queue only after a 2xx answer; any other outcome keeps it and waits before
+// the next try, twice as long after each failure in a row.
 class EventUploader {
  public:
-  EventUploader(EventQueue& queue, std::string stream, std::string url, std::string apiKey, UploadOptions options = {});
-  ~EventUploader();  // waits for a request in flight (bounded by the timeout)
+  // The client to send with, asked for each batch (the platform may replace its client).
+  using HttpSource = std::function<HttpClient&()>;
+
+  EventUploader(EventQueue& queue, HttpSource http, std::string stream, std::string url, std::string apiKey,
+                UploadOptions options = {});
+  // A batch still on its way is let go: it stays queued and goes again with a later run.
+  ~EventUploader() = default;
   EventUploader(const EventUploader&) = delete;
   EventUploader& operator=(const EventUploader&) = delete;
 
@@ -37,7 +44,7 @@ class EventUploader {
   // when there is one and the back-off allows.
   void Poll(double now);
 
-  bool Busy() const;
+  bool Busy() const { return inFlight_.has_value(); }
   int FailuresInARow() const { return failures_; }
   double NextAttemptAt() const { return nextAttempt_; }
   // Why the last attempt failed ("HTTP 500", a connection error), empty after a success.
@@ -45,16 +52,16 @@ class EventUploader {
   std::size_t Uploaded() const { return uploaded_; }
 
  private:
-  struct Request;
   void TakeUp(double now);
   void Begin();
 
   EventQueue* queue_;
+  HttpSource http_;
   std::string stream_;
   std::string url_;
   std::string apiKey_;
   UploadOptions options_;
-  std::shared_ptr<Request> inFlight_;
+  std::optional<HttpRequest> inFlight_;
   std::vector<std::int64_t> inFlightSequences_;
   int failures_ = 0;
   double nextAttempt_ = 0.0;

@@ -7,6 +7,17 @@ namespace engine {
 bool MemoryEventQueue::Append(QueuedEvent& event) {
   event.sequence = next_++;
   events_.push_back(event);
+  std::size_t kept = Count(event.stream);
+  // The oldest of the stream go first; the deque is in sequence order.
+  for (auto it = events_.begin(); kept > cap_ && it != events_.end();) {
+    if (it->stream == event.stream) {
+      it = events_.erase(it);
+      --kept;
+      ++dropped_[event.stream];
+    } else {
+      ++it;
+    }
+  }
   return true;
 }
 
@@ -29,6 +40,16 @@ bool MemoryEventQueue::Remove(const std::vector<std::int64_t>& sequences) {
 std::size_t MemoryEventQueue::Count(std::string_view stream) const {
   return static_cast<std::size_t>(std::count_if(
       events_.begin(), events_.end(), [&](const QueuedEvent& e) { return stream.empty() || e.stream == stream; }));
+}
+
+std::uint64_t MemoryEventQueue::Dropped(std::string_view stream) const {
+  if (!stream.empty()) {
+    auto it = dropped_.find(stream);
+    return it == dropped_.end() ? 0 : it->second;
+  }
+  std::uint64_t all = 0;
+  for (const auto& [name, n] : dropped_) all += n;
+  return all;
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SqliteDatabase.h"
+#include "engine/platform/SqliteStatement.h"
 
 namespace engine {
 
@@ -19,107 +21,94 @@ constexpr const char* kSchema =
     " time_ms INTEGER NOT NULL,"
     " session_id INTEGER NOT NULL,"
     " device_id TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS events_stream ON events(stream, seq);";
+    "CREATE INDEX IF NOT EXISTS events_stream ON events(stream, seq);"
+    "CREATE TABLE IF NOT EXISTS dropped (stream TEXT PRIMARY KEY NOT NULL, count INTEGER NOT NULL) WITHOUT ROWID;";
+constexpr const char* kInsert =
+    "INSERT INTO events (stream, name, properties, time_ms, session_id, device_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr const char* kSelect =
+    "SELECT seq, stream, name, properties, time_ms, session_id, device_id FROM events "
+    "WHERE (?1 = '' OR stream = ?1) ORDER BY seq LIMIT ?2";
+// Every event of the stream at or before the newest one that is `cap` places from the end.
+constexpr const char* kTrim =
+    "DELETE FROM events WHERE stream = ?1 AND seq <= "
+    "(SELECT seq FROM events WHERE stream = ?1 ORDER BY seq DESC LIMIT 1 OFFSET ?2)";
+constexpr const char* kCountDropped =
+    "INSERT INTO dropped (stream, count) VALUES (?1, ?2) ON CONFLICT (stream) DO UPDATE SET count = count + ?2";
+constexpr const char* kDropped = "SELECT COALESCE(SUM(count), 0) FROM dropped WHERE (?1 = '' OR stream = ?1)";
 
-// A prepared statement that finalises itself. Values always go in through bindings, never into the
-// SQL text.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  bool Ok() const { return ok_; }
-  void Bind(int i, std::string_view text) {
-    // An empty view may have no data pointer, which SQLite would bind as NULL rather than ''.
-    const char* data = text.empty() ? "" : text.data();
-    ok_ = ok_ && sqlite3_bind_text(stmt_, i, data, static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-  }
-  void Bind(int i, std::int64_t v) { ok_ = ok_ && sqlite3_bind_int64(stmt_, i, v) == SQLITE_OK; }
-  int Step() { return ok_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-  void Reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-  std::int64_t Int(int col) { return sqlite3_column_int64(stmt_, col); }
-  std::string Text(int col) {
-    const auto* p = sqlite3_column_text(stmt_, col);
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, col)))
-             : std::string();
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  bool ok_ = false;
-};
+std::int64_t Clamp(std::size_t n) {
+  const auto max = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
+  return static_cast<std::int64_t>(n > max ? max : n);
+}
 
 }  // namespace
 
 std::unique_ptr<SqliteEventQueue> SqliteEventQueue::Open(const std::string& path, std::string* error) {
-  auto fail = [&](sqlite3* db, const std::string& why) -> std::unique_ptr<SqliteEventQueue> {
-    if (error) *error = "analytics queue " + path + ": " + why;
-    if (db) sqlite3_close(db);
-    return nullptr;
-  };
-  if (path.empty()) return fail(nullptr, "no path given");
-  sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    return fail(db, db ? sqlite3_errmsg(db) : "out of memory");
-  }
-  sqlite3_busy_timeout(db, 2000);
+  SqliteDatabase::Options options;
+  options.what = "analytics queue";
+  options.schema = kSchema;
+  // A file that is a database but not ours (a table of that name with other columns) is moved aside
+  // here rather than failing on every append later.
+  options.probes = {kInsert, kSelect, kTrim, kCountDropped};
   // FULL sync: an event that Append() accepted is on disk even if the device loses power next.
-  char* msg = nullptr;
-  if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &msg) != SQLITE_OK ||
-      sqlite3_exec(db, kSchema, nullptr, nullptr, &msg) != SQLITE_OK) {
-    std::string why = msg ? msg : sqlite3_errmsg(db);
-    sqlite3_free(msg);
-    return fail(db, why);
-  }
-  // A file that is a database but not ours (a table of that name with other columns) is refused here
-  // rather than failing on every append later.
-  {
-    Statement check(db, "SELECT seq, stream, name, properties, time_ms, session_id, device_id FROM events LIMIT 0");
-    if (!check.Ok() || check.Step() != SQLITE_DONE) return fail(db, sqlite3_errmsg(db));
-  }
-  return std::unique_ptr<SqliteEventQueue>(new SqliteEventQueue(db, path));
+  options.syncEveryCommit = true;
+  auto db = SqliteDatabase::Open(path, options, error);
+  if (!db) return nullptr;
+  return std::unique_ptr<SqliteEventQueue>(new SqliteEventQueue(std::move(db)));
 }
 
-SqliteEventQueue::~SqliteEventQueue() { sqlite3_close(db_); }
+SqliteEventQueue::SqliteEventQueue(std::unique_ptr<SqliteDatabase> db) : db_(std::move(db)) {}
 
-void SqliteEventQueue::Fail(const char* what) const {
-  lastError_ = std::string(what) + ": " + sqlite3_errmsg(db_);
+SqliteEventQueue::~SqliteEventQueue() = default;
+
+const std::string& SqliteEventQueue::Path() const { return db_->Path(); }
+
+const std::string& SqliteEventQueue::MovedAside() const { return db_->MovedAside(); }
+
+bool SqliteEventQueue::Fail(const char* what) const {
+  lastError_ = std::string(what) + ": " + db_->Message();
   Log::Error("analytics queue: " + lastError_);
+  return false;
+}
+
+bool SqliteEventQueue::Trim(const std::string& stream) {
+  SqliteStatement trim(db_->Handle(), kTrim);
+  if (!trim.BindText(1, stream).BindInt(2, Clamp(cap_)).Run()) return false;
+  const int dropped = sqlite3_changes(db_->Handle());
+  if (dropped == 0) return true;
+  SqliteStatement count(db_->Handle(), kCountDropped);
+  if (!count.BindText(1, stream).BindInt(2, dropped).Run()) return false;
+  if (warned_.insert(stream).second) {
+    Log::Warning("analytics queue: stream '" + stream + "' holds " + std::to_string(cap_) +
+                 " events, the most it keeps; its oldest events are dropped from now on");
+  }
+  return true;
 }
 
 bool SqliteEventQueue::Append(QueuedEvent& event) {
-  Statement st(db_,
-               "INSERT INTO events (stream, name, properties, time_ms, session_id, device_id) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  st.Bind(1, event.stream);
-  st.Bind(2, event.name);
-  st.Bind(3, event.properties);
-  st.Bind(4, event.timeMs);
-  st.Bind(5, event.sessionId);
-  st.Bind(6, event.deviceId);
-  if (st.Step() != SQLITE_DONE) {
+  // One transaction: the new event and the trim that keeps its stream within the cap go together.
+  if (!db_->Begin()) return Fail("append");
+  SqliteStatement insert(db_->Handle(), kInsert);
+  insert.BindText(1, event.stream)
+      .BindText(2, event.name)
+      .BindText(3, event.properties)
+      .BindInt(4, event.timeMs)
+      .BindInt(5, event.sessionId)
+      .BindText(6, event.deviceId);
+  if (insert.Step() != SQLITE_DONE || !Trim(event.stream) || !db_->Commit()) {
     Fail("append");
+    db_->Rollback();
     return false;
   }
-  event.sequence = sqlite3_last_insert_rowid(db_);
+  event.sequence = sqlite3_last_insert_rowid(db_->Handle());
   lastError_.clear();
   return true;
 }
 
 std::vector<QueuedEvent> SqliteEventQueue::Oldest(std::string_view stream, std::size_t limit) const {
   std::vector<QueuedEvent> out;
-  Statement st(db_,
-               "SELECT seq, stream, name, properties, time_ms, session_id, device_id FROM events "
-               "WHERE (?1 = '' OR stream = ?1) ORDER BY seq LIMIT ?2");
-  st.Bind(1, stream);
-  const auto max = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
-  st.Bind(2, static_cast<std::int64_t>(limit > max ? max : limit));
+  SqliteStatement st(db_->Handle(), kSelect);
+  st.BindText(1, stream).BindInt(2, Clamp(limit));
   int rc;
   while ((rc = st.Step()) == SQLITE_ROW) {
     QueuedEvent e;
@@ -139,36 +128,41 @@ std::vector<QueuedEvent> SqliteEventQueue::Oldest(std::string_view stream, std::
 bool SqliteEventQueue::Remove(const std::vector<std::int64_t>& sequences) {
   if (sequences.empty()) return true;
   // One transaction: either the whole uploaded batch leaves the queue or none of it does.
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Fail("remove");
-    return false;
-  }
-  Statement st(db_, "DELETE FROM events WHERE seq = ?1");
+  if (!db_->Begin()) return Fail("remove");
+  SqliteStatement st(db_->Handle(), "DELETE FROM events WHERE seq = ?1");
   for (std::int64_t seq : sequences) {
-    st.Bind(1, seq);
-    if (st.Step() != SQLITE_DONE) {
+    if (!st.BindInt(1, seq).Run()) {
       Fail("remove");
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      db_->Rollback();
       return false;
     }
-    st.Reset();
   }
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (!db_->Commit()) {
     Fail("remove");
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    db_->Rollback();
     return false;
   }
   return true;
 }
 
 std::size_t SqliteEventQueue::Count(std::string_view stream) const {
-  Statement st(db_, "SELECT COUNT(*) FROM events WHERE (?1 = '' OR stream = ?1)");
-  st.Bind(1, stream);
+  SqliteStatement st(db_->Handle(), "SELECT COUNT(*) FROM events WHERE (?1 = '' OR stream = ?1)");
+  st.BindText(1, stream);
   if (st.Step() != SQLITE_ROW) {
     Fail("count");
     return 0;
   }
   return static_cast<std::size_t>(st.Int(0));
+}
+
+std::uint64_t SqliteEventQueue::Dropped(std::string_view stream) const {
+  SqliteStatement st(db_->Handle(), kDropped);
+  st.BindText(1, stream);
+  if (st.Step() != SQLITE_ROW) {
+    Fail("count dropped");
+    return 0;
+  }
+  return static_cast<std::uint64_t>(st.Int(0));
 }
 
 }  // namespace engine

@@ -1,32 +1,22 @@
 #include "game/save/SaveLoadSystem.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/save/StoredDocument.h"
 
 engine::SettingsStore& SaveLoadSystem::Store() const { return engine().GetSystem<engine::Platform>().Store(); }
 
 void SaveLoadSystem::Awake() {
   instance_.Claim(this);
 
-  engine::SettingsStore& store = Store();
-  const std::string text = store.GetString(DataKey, "");
-  auto data = std::make_unique<SaveLoadData>();
-  if (!text.empty()) {
-    const std::vector<std::string> problems = data->ReadJson(text);
-    if (!problems.empty()) {
-      // Keep the text before anything can overwrite "Data"; the readable members are used as they are.
-      store.SetString(UnreadableKey, text);
-      std::string list;
-      for (const auto& p : problems) list += (list.empty() ? "" : ", ") + p;
-      engine::Log::Warning("the saved progress could not be read whole (" + list +
-                               "); those parts start fresh and the stored text is kept under \"" + UnreadableKey + "\"",
-                           this);
-    }
-  }
-  data_ = std::move(data);
+  StoredDocument::Loaded loaded = StoredDocument::Load(Store(), this);
+  // What could not be read and could not be kept either must not be written over.
+  keepBeforeWrite_ = loaded.unreadable && loaded.keptUnder.empty();
+  data_ = std::move(loaded.data);
 
   engine().Scenes().KeepAcrossLoads(*gameObject());
   engine().OnQuit.Add(this, &SaveLoadSystem::OnApplicationQuit);
@@ -53,13 +43,28 @@ void SaveLoadSystem::SaveData() {
   countdown_ = StartRoutine(Countdown());
 }
 
-void SaveLoadSystem::Write() {
-  Store().SetString(DataKey, data_->ToJson());
+bool SaveLoadSystem::Write() {
+  engine::SettingsStore& store = Store();
+  if (keepBeforeWrite_) keepBeforeWrite_ = StoredDocument::KeepUnreadable(store).empty();
+  if (keepBeforeWrite_ || !StoredDocument::Write(store, *data_)) {
+    // The change stays pending: it is tried again when the window closes, at the next save and at quit.
+    needSave = true;
+    if (!writeFailed_) {
+      engine::Log::Warning("the progress could not be saved (the store refused it); trying again", this);
+    }
+    writeFailed_ = true;
+    return false;
+  }
+  if (writeFailed_) engine::Log::Info("the progress that could not be saved before is saved now", this);
+  writeFailed_ = false;
   needSave = false;
+  return true;
 }
 
 engine::Routine SaveLoadSystem::Countdown() {
-  delay = saveDelay;
+  // Still pending here means the store refused the write: try again after a while, never in a loop
+  // (without a window it would be tried again at once, and again).
+  delay = needSave ? std::max(saveDelay, kRetrySeconds) : saveDelay;
   while (delay > 0.0f) {
     co_await engine::NextFrame{};
     delay -= engine().Time().frameDeltaTime;
@@ -70,6 +75,11 @@ engine::Routine SaveLoadSystem::Countdown() {
 
 void SaveLoadSystem::OnApplicationQuit() {
   if (!data_) return;
-  if (needSave) Write();
-  Store().Save();
+  const bool written = !needSave || Write();
+  const bool flushed = Store().Save();
+  if (!written) {
+    engine::Log::Error("the progress could not be saved before quitting: the latest changes are lost", this);
+  } else if (!flushed) {
+    engine::Log::Warning("the saved progress could not be flushed to disk before quitting", this);
+  }
 }

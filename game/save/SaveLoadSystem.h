@@ -6,6 +6,7 @@
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Routine.h"
 #include "game/save/SaveLoadData.h"
+#include "game/save/StoredDocument.h"
 
 namespace engine {
 class SettingsStore;
@@ -14,12 +15,14 @@ class SettingsStore;
 // Holds the save document, read once from the settings store when created, and writes it back when a
 // stored value changes: the first change after a quiet spell at once, later changes within `saveDelay`
 // seconds folded into one more write when the window closes. A write still pending when the game quits
-// is made then.
+// is made then. A write that the store refuses stays pending and is tried again when the window
+// closes, at the next save and at quit; the log reports it, and a refused write at quit as an error.
 class SaveLoadSystem : public engine::Component {
  public:
   static constexpr const char* DataKey = "Data";
-  // Where a stored document that could not be read whole is kept, so that nothing is lost for good.
-  static constexpr const char* UnreadableKey = "Data.unreadable";
+  // Where the first stored document that could not be read whole is kept (later ones get numbered
+  // keys, see StoredDocument), so that nothing is lost for good.
+  static constexpr const char* UnreadableKey = StoredDocument::UnreadableKey;
 
   static SaveLoadSystem* Instance() { return instance_.Get(); }
 
@@ -39,10 +42,12 @@ class SaveLoadSystem : public engine::Component {
   // Read-only views of the throttle state.
   float Delay() const { return delay; }
   bool NeedSave() const { return needSave; }
+  // The last write was refused by the store (the change is still pending).
+  bool WriteFailed() const { return writeFailed_; }
 
  private:
   engine::SettingsStore& Store() const;
-  void Write();
+  bool Write();
   void OnApplicationQuit();
   engine::Routine Countdown();
 
@@ -50,6 +55,9 @@ class SaveLoadSystem : public engine::Component {
 
   float delay = 0.0f;
   bool needSave = false;
+  static constexpr float kRetrySeconds = 1.0f;  // the least wait before a refused write is tried again
+  bool writeFailed_ = false;
+  bool keepBeforeWrite_ = false;
   std::unique_ptr<SaveLoadData> data_;
   engine::RoutineHandle countdown_;
 };

@@ -10,6 +10,7 @@
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/SqliteSettingsStore.h"
 #include "support/TempFolder.h"
+#include "support/LogText.h"
 
 using engine::SettingKind;
 using engine::SqliteSettingsStore;
@@ -19,10 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool LoggedWarning(const engine::LogCapture& log, const std::string& part) {
-  for (const auto& line : log.Lines()) {
-    if (line.level == engine::LogLevel::Warning && line.text.find(part) != std::string::npos) return true;
-  }
-  return false;
+  return testing_support::LoggedWith(log, engine::LogLevel::Warning, part);
 }
 
 class SqliteStore : public ::testing::Test {

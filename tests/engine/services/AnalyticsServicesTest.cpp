@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/AnalyticsJson.h"
 #include "engine/services/AnalyticsServices.h"
 #include "engine/services/SqliteEventQueue.h"
 #include "support/TempFolder.h"
 #include "tests/engine/services/LoopbackServer.h"
+#include "support/LogText.h"
 
 namespace {
 
@@ -43,6 +45,39 @@ TEST_F(ServicesTest, InstallingTheLocalQueueKeepsWhatWasQueuedBeforeAndOutlivesT
   EXPECT_EQ(Names(stored), (std::vector<std::string>{"early", "late"}));
   EXPECT_EQ(stored[1].properties, R"({"level_id":3})");
   EXPECT_EQ(stored[1].deviceId, engine_.GetSystem<engine::Platform>().DeviceId());
+}
+
+// A queue file damaged by a crash or a bad disk must not cost every later event of the profile.
+TEST_F(ServicesTest, ADamagedQueueFileIsMovedAsideAndTheEventsAreKeptAgain) {
+  testing_support::TempFolder folder;
+  const std::string dataDir = folder.Path().string();
+  const std::string queuePath = dataDir + "/" + AnalyticsServices::kQueueFileName;
+  { std::ofstream(queuePath) << "garbage that used to be a queue"; }
+  engine::LogCapture log;
+  std::string error;
+  ASSERT_TRUE(engine::InstallLocalAnalytics(engine_, dataDir, &error)) << error;
+  EXPECT_TRUE(testing_support::LoggedWith(log, engine::LogLevel::Warning, "is not a readable database"));
+  services_.Events().Initialize("k");
+  services_.Events().LogEvent("kept");
+
+  auto reopened = engine::SqliteEventQueue::Open(queuePath);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(Names(reopened->Oldest({}, 10)), (std::vector<std::string>{"kept"}));
+  EXPECT_TRUE(reopened->MovedAside().empty());
+}
+
+TEST_F(ServicesTest, TheStreamCapIsASettingThatEveryInstalledQueueKeeps) {
+  testing_support::TempFolder folder;
+  EXPECT_EQ(services_.Queue().StreamCap(), engine::EventQueue::kDefaultStreamCap);
+  services_.SetStreamCap(2);
+  ASSERT_TRUE(engine::InstallLocalAnalytics(engine_, folder.Path().string()));
+  EXPECT_EQ(services_.Queue().StreamCap(), 2u);
+  services_.Progression().Initialize();
+  for (int i = 0; i < 3; ++i) {
+    services_.Progression().AddProgressionEvent(engine::ProgressionStatus::Start, "Game", "Level_1");
+  }
+  EXPECT_EQ(services_.Queue().Count(engine::ProgressionClient::kStream), 2u);
+  EXPECT_EQ(services_.Queue().Dropped(engine::ProgressionClient::kStream), 1u);
 }
 
 TEST_F(ServicesTest, AFailedInstallKeepsTheMemoryQueueWorking) {
@@ -138,6 +173,7 @@ TEST(AnalyticsJson, BadTextIsCarriedNotThrown) {
 
 TEST_F(ServicesTest, FramesCarryQueuedEventsToTheServer) {
   services_test::LoopbackServer server;
+  engine_.GetSystem<engine::Platform>().SetHttp(std::make_unique<engine::CurlHttpClient>());
   auto& client = services_.Events();
   client.SetServerUrl(server.Url());
   client.Initialize("k");

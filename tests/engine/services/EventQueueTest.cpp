@@ -4,12 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/services/MemoryEventQueue.h"
 #include "engine/services/SqliteEventQueue.h"
 #include "support/TempFolder.h"
+#include "support/LogText.h"
 
 namespace {
 
@@ -117,33 +121,138 @@ TEST(SqliteEventQueue, EventsSurviveAKilledProcess) {
   EXPECT_EQ(Names(queue->Oldest({}, 10)).back(), "after");
 }
 
-TEST(SqliteEventQueue, RefusesWhatIsNotAQueueAndLeavesItAlone) {
-  testing_support::TempFolder folder;
-  const std::string garbage = folder.File("garbage.sqlite");
-  { std::ofstream(garbage) << "this is not a database, but somebody's file"; }
-  std::string error;
-  EXPECT_EQ(engine::SqliteEventQueue::Open(garbage, &error), nullptr);
-  EXPECT_NE(error.find(garbage), std::string::npos) << error;
-  std::ifstream in(garbage);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(content, "this is not a database, but somebody's file");
-
-  error.clear();
-  EXPECT_EQ(engine::SqliteEventQueue::Open(folder.Path().string(), &error), nullptr);  // a folder
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(engine::SqliteEventQueue::Open("", &error), nullptr);
+// The files moved aside in `folder` (their -wal and -shm companions aside).
+std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".sqlite.unreadable-") != std::string::npos) out.push_back(entry.path());
+  }
+  return out;
 }
 
-TEST(SqliteEventQueue, RefusesADatabaseWithAnotherEventsTable) {
+// A file that is not a queue of ours (not a database, a damaged one, someone else's tables) is moved
+// aside as it is, with a warning, and a fresh queue takes its place: events are kept from then on.
+struct DamagedCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+class DamagedQueue : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedQueue, IsMovedAsideAndAFreshQueueKeepsTheEvents) {
   testing_support::TempFolder folder;
-  const std::string path = folder.File("other.sqlite");
+  const std::string path = folder.File("analytics_queue.sqlite");
+  GetParam().make(path);
+  std::ifstream before(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  before.close();
+
+  engine::LogCapture log;
+  std::string error;
+  auto queue = engine::SqliteEventQueue::Open(path, &error);
+  ASSERT_NE(queue, nullptr) << error;
+  EXPECT_TRUE(testing_support::LoggedWith(log, engine::LogLevel::Warning, "is not a readable database"));
+  QueuedEvent e = Make("events", "after");
+  ASSERT_TRUE(queue->Append(e));
+  EXPECT_EQ(Names(queue->Oldest({}, 10)), (std::vector<std::string>{"after"}));
+
+  const auto aside = MovedAside(folder.Path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside[0].string(), queue->MovedAside());
+  std::ifstream kept(aside[0], std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), bytes);
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+void MakeForeignDatabase(const std::string& path) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE events (id INTEGER, what TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
-  std::string error;
-  EXPECT_EQ(engine::SqliteEventQueue::Open(path, &error), nullptr);
-  EXPECT_FALSE(error.empty());
+}
+
+// A queue whose pages were overwritten after it was written: SQLite's integrity check fails.
+void MakeCorruptQueue(const std::string& path) {
+  {
+    auto queue = engine::SqliteEventQueue::Open(path);
+    ASSERT_NE(queue, nullptr);
+    for (int i = 0; i < 200; ++i) {
+      QueuedEvent e = Make("events", "e" + std::to_string(i), std::string(200, 'x'));
+      ASSERT_TRUE(queue->Append(e));
+    }
+  }
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(4096 + 100);
+  const std::string junk(8000, '\x5a');
+  f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedQueue,
+    ::testing::Values(DamagedCase{"NotADatabase",
+                                  [](const std::string& p) { WriteText(p, "this is somebody's file"); }},
+                      DamagedCase{"HeaderOnly",
+                                  [](const std::string& p) {
+                                    WriteText(p, std::string("SQLite format 3\0", 16) + std::string(4000, '\x7f'));
+                                  }},
+                      DamagedCase{"ForeignTable", MakeForeignDatabase}, DamagedCase{"DamagedPages", MakeCorruptQueue}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteEventQueue, APlaceThatCannotHoldAQueueIsAnError) {
+  testing_support::TempFolder folder;
+  const std::string blocker = folder.File("file");
+  WriteText(blocker, "x");
+  for (const std::string& path : {folder.Path().string(), std::string(), blocker + "/queue.sqlite"}) {
+    std::string error;
+    EXPECT_EQ(engine::SqliteEventQueue::Open(path, &error), nullptr) << path;
+    EXPECT_FALSE(error.empty()) << path;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path()));
+  EXPECT_TRUE(MovedAside(folder.Path()).empty());
+}
+
+// Each stream keeps at most its cap of events: the oldest of that stream go first, other streams are
+// untouched, and what went is counted, also across a reopen.
+TEST_P(EventQueueContract, AStreamBeyondItsCapDropsItsOldestAndCountsThem) {
+  queue_->SetStreamCap(3);
+  QueuedEvent other = Make("events", "kept");
+  ASSERT_TRUE(queue_->Append(other));
+  for (int i = 1; i <= 5; ++i) {
+    QueuedEvent e = Make("progression", "p" + std::to_string(i));
+    ASSERT_TRUE(queue_->Append(e));
+  }
+  EXPECT_EQ(Names(queue_->Oldest("progression", 10)), (std::vector<std::string>{"p3", "p4", "p5"}));
+  EXPECT_EQ(Names(queue_->Oldest("events", 10)), (std::vector<std::string>{"kept"}));
+  EXPECT_EQ(queue_->Dropped("progression"), 2u);
+  EXPECT_EQ(queue_->Dropped("events"), 0u);
+  EXPECT_EQ(queue_->Dropped(), 2u);
+  // A smaller cap applies from the next append on.
+  queue_->SetStreamCap(1);
+  QueuedEvent last = Make("progression", "p6");
+  ASSERT_TRUE(queue_->Append(last));
+  EXPECT_EQ(Names(queue_->Oldest("progression", 10)), (std::vector<std::string>{"p6"}));
+  EXPECT_EQ(queue_->Dropped("progression"), 5u);
+}
+
+TEST(SqliteEventQueue, DroppedCountsAndTheDefaultCapOutliveTheRun) {
+  testing_support::TempFolder folder;
+  const std::string path = folder.File("queue.sqlite");
+  {
+    auto queue = engine::SqliteEventQueue::Open(path);
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->StreamCap(), engine::EventQueue::kDefaultStreamCap);
+    queue->SetStreamCap(2);
+    for (int i = 0; i < 4; ++i) {
+      QueuedEvent e = Make("social", "app_activated");
+      ASSERT_TRUE(queue->Append(e));
+    }
+  }
+  auto queue = engine::SqliteEventQueue::Open(path);
+  ASSERT_NE(queue, nullptr);
+  EXPECT_EQ(queue->Count("social"), 2u);
+  EXPECT_EQ(queue->Dropped("social"), 2u);
 }
 
 }  // namespace

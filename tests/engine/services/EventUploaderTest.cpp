@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/services/EventUploader.h"
 #include "engine/services/MemoryEventQueue.h"
 #include "tests/engine/services/LoopbackServer.h"
@@ -15,6 +18,33 @@ using engine::QueuedEvent;
 
 using services_test::ClosedPort;
 using services_test::LoopbackServer;
+using services_test::SilentListener;
+
+// Sets environment variables for the life of the guard, then puts the old values back.
+class EnvGuard {
+ public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvGuard() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 class UploaderTest : public ::testing::Test {
  protected:
@@ -35,10 +65,16 @@ class UploaderTest : public ::testing::Test {
     return o;
   }
 
-  // Polls at game-independent time `now` until no request is in flight, bounded in real time.
+  EventUploader::HttpSource Http() {
+    return [this]() -> engine::HttpClient& { return http_; };
+  }
+
+  // Polls at game-independent time `now` until no request is in flight, bounded in real time; the
+  // HTTP client is polled as the frame would.
   void Settle(EventUploader& uploader, double now) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
+      http_.Poll();
       uploader.Poll(now);
       if (!uploader.Busy()) return;
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "upload did not finish";
@@ -53,6 +89,7 @@ class UploaderTest : public ::testing::Test {
   }
 
   engine::MemoryEventQueue queue_;
+  engine::CurlHttpClient http_;
 };
 
 TEST_F(UploaderTest, AcceptedBatchesLeaveTheQueueInOrder) {
@@ -61,7 +98,7 @@ TEST_F(UploaderTest, AcceptedBatchesLeaveTheQueueInOrder) {
   Queue("p", "progression");
   Queue("b");
   Queue("c");
-  EventUploader uploader(queue_, "events", server.Url(), "secret-key", Options());
+  EventUploader uploader(queue_, Http(), "events", server.Url(), "secret-key", Options());
   Settle(uploader, 0.0);
 
   EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"p"}));  // other streams are not this uploader's
@@ -87,13 +124,46 @@ TEST_F(UploaderTest, AnswerRemovesOnlyTheBatchItWasFor) {
   server.Answers({200, 500});
   server.Hold();
   Queue("a");
-  EventUploader uploader(queue_, "events", server.Url(), "k", Options());
+  EventUploader uploader(queue_, Http(), "events", server.Url(), "k", Options());
   uploader.Poll(0.0);
   ASSERT_TRUE(uploader.Busy());
+  http_.Poll();
   Queue("late");  // arrives while the batch with "a" is on its way
   server.Release();
   Settle(uploader, 0.0);
   EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"late"}));
+  EXPECT_EQ(uploader.FailuresInARow(), 1);
+}
+
+// The API key travels to the configured server only: a proxy named by the environment is never used,
+// so it never sees the key (nor anything else).
+TEST_F(UploaderTest, TheKeyNeverGoesThroughAProxy) {
+  SilentListener proxy;
+  EnvGuard env;
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    env.Set(name, proxy.Url().c_str());
+  }
+  env.Set("no_proxy", nullptr);
+  env.Set("NO_PROXY", nullptr);
+  LoopbackServer server;
+  Queue("a");
+  engine::UploadOptions options = Options();
+  options.timeoutSeconds = 1.0;
+  EventUploader uploader(queue_, Http(), "events", server.Url(), "secret-key", options);
+  Settle(uploader, 0.0);
+  EXPECT_FALSE(proxy.Contacted()) << "the request went to the proxy";
+  EXPECT_EQ(server.Keys(), (std::vector<std::string>{"secret-key"}));
+  EXPECT_TRUE(QueuedNames().empty()) << uploader.LastError();
+}
+
+// A key that would break the request's header lines is refused before anything is sent.
+TEST_F(UploaderTest, AKeyWithALineBreakIsNeverSent) {
+  LoopbackServer server;
+  Queue("a");
+  EventUploader uploader(queue_, Http(), "events", server.Url(), "k\r\nX-Injected: 1", Options());
+  Settle(uploader, 0.0);
+  EXPECT_TRUE(server.Bodies().empty());
+  EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"a"}));
   EXPECT_EQ(uploader.FailuresInARow(), 1);
 }
 
@@ -119,7 +189,7 @@ TEST_P(UploaderFailure, KeepsTheBatchAndBacksOffTwiceAsLongEachTime) {
   if (c.hold) options.timeoutSeconds = 0.2;
   Queue("a");
   Queue("b");
-  EventUploader uploader(queue_, "events", url, "k", options);
+  EventUploader uploader(queue_, Http(), "events", url, "k", options);
 
   Settle(uploader, 100.0);
   EXPECT_EQ(QueuedNames(), (std::vector<std::string>{"a", "b"}));
@@ -147,7 +217,7 @@ TEST_F(UploaderTest, RecoversAfterFailuresAndResetsTheBackOff) {
   LoopbackServer server;
   server.Status(503);
   Queue("a");
-  EventUploader uploader(queue_, "events", server.Url(), "k", Options());
+  EventUploader uploader(queue_, Http(), "events", server.Url(), "k", Options());
   Settle(uploader, 0.0);
   ASSERT_EQ(uploader.FailuresInARow(), 1);
   server.Status(204);

@@ -38,20 +38,18 @@ int RunPlay(const PlayOptions& options) {
 
   engine::InstallQuitSignalHandlers();
   engine::Engine engine(engine::EngineOptions{game.seed});
-  // The player's profile: settings store, analytics queue. Without a usable data folder the game still
-  // runs, keeping its settings in memory (the reason is logged), unless it was asked to wipe them.
-  const bool stored = engine::InstallDesktopPlatform(engine, dataFolder, profile);
+  // The player's profile: its lock, settings store and analytics queue. A game that cannot keep what
+  // the player does, or whose profile another game holds, does not start.
+  if (std::string refused; !engine::InstallDesktopPlatform(engine, dataFolder, profile, &refused) ||
+                           !engine::InstallLocalAnalytics(engine, dataFolder, &refused)) {
+    std::fprintf(stderr, "swingrun: %s\n", refused.c_str());
+    return 1;
+  }
   if (game.fresh) {
-    if (!stored) {
-      std::fprintf(stderr, "swingrun: cannot wipe profile '%s' in %s: its store cannot be opened\n", profile.c_str(),
-                   dataFolder.c_str());
-      return 1;
-    }
     engine::SettingsStore& store = engine.GetSystem<engine::Platform>().Store();
     store.DeleteAll();
     store.Save();
   }
-  if (!dataFolder.empty()) engine::InstallLocalAnalytics(engine, dataFolder);
   game::Install(engine);
   // The engine's scene list keeps the library for as long as it needs it.
   auto library =

@@ -73,7 +73,10 @@ bool BotSession::Boot(std::string* error) {
   engine_->GetSystem<engine::Platform>().SetDeviceId(
       engine::MakeDeviceId(engine::ReadMachineIdentity(), options_.profile));
   // Analytics go to the profile's local queue, as in a normal game.
-  if (!options_.dataFolder.empty()) engine::InstallLocalAnalytics(*engine_, options_.dataFolder);
+  if (std::string why;
+      !options_.dataFolder.empty() && !engine::InstallLocalAnalytics(*engine_, options_.dataFolder, &why)) {
+    return fail(why);
+  }
   game::Install(*engine_);
   RegisterUiComponents(engine_->GetSystem<engine::ComponentRegistry>());
   library_ = std::make_shared<engine::ContentLibrary>(options_.content, engine_->GetSystem<engine::ComponentRegistry>(),

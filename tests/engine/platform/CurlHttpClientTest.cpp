@@ -8,6 +8,7 @@
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/Platform.h"
 #include "tests/engine/platform/LoopbackServers.h"
+#include "tests/support/EnvGuard.h"
 
 using engine::CurlHttpClient;
 using engine::HttpRequest;
@@ -94,6 +95,75 @@ TEST_P(UnusableUrl, EndsAsConnectionError) {
 INSTANTIATE_TEST_SUITE_P(BadUrls, UnusableUrl,
                          ::testing::Values("", "not a url", "file:///etc/passwd", "ftp://127.0.0.1/",
                                            "http://127.0.0.1:99999/", std::string("http://127.0.0.1/\r\nX: y")));
+
+engine::HttpPost JsonPost(std::string body, std::string key) {
+  engine::HttpPost post;
+  post.body = std::move(body);
+  post.headers.emplace_back("X-Api-Key", std::move(key));
+  return post;
+}
+
+TEST(CurlHttpClient, PostSendsTheBodyAndHeadersAndReportsTheAnswer) {
+  AnsweringServer server;
+  CurlHttpClient client;
+  HttpRequest ok = client.Post(LoopbackUrl(server.Port(), "/post"), JsonPost(R"({"events":[1]})", "k1"), 2.0f);
+  HttpRequest failed = client.Post(LoopbackUrl(server.Port(), "/fail"), JsonPost("{}", "k2"), 2.0f);
+  EXPECT_FALSE(ok.IsDone());  // nothing happens before the frame polls
+  ASSERT_TRUE(PollUntilDone(client, ok, std::chrono::seconds(10)));
+  ASSERT_TRUE(PollUntilDone(client, failed, std::chrono::seconds(10)));
+  EXPECT_TRUE(ok.Response().completed);
+  EXPECT_EQ(ok.Response().status, 201);
+  EXPECT_TRUE(ok.Operation().Succeeded());
+  EXPECT_TRUE(failed.Response().protocolError);
+  EXPECT_EQ(failed.Response().status, 500);
+
+  const auto posted = server.PostedRequests();
+  ASSERT_EQ(posted.size(), 2u);
+  const auto& first = posted[0].key == "k1" ? posted[0] : posted[1];
+  EXPECT_EQ(first.body, R"({"events":[1]})");
+  EXPECT_EQ(first.contentType, "application/json");
+  EXPECT_EQ(first.userAgent, "swingrun/" SWINGRUN_VERSION);
+  EXPECT_EQ(client.InFlight(), 0);
+}
+
+// Header text is data: a line break would start a header of the caller's choosing.
+TEST(CurlHttpClient, AHeaderWithALineBreakIsRefusedBeforeAnythingIsSent) {
+  AnsweringServer server;
+  CurlHttpClient client;
+  for (const auto& [name, value] : {std::pair<std::string, std::string>{"X-Api-Key", "k\r\nX-Injected: 1"},
+                                    {"X-Api-Key", std::string("k\0x", 3)},
+                                    {"X-Bad:Name", "v"},
+                                    {"", "v"}}) {
+    engine::HttpPost post;
+    post.headers.emplace_back(name, value);
+    HttpRequest request = client.Post(LoopbackUrl(server.Port(), "/post"), post, 2.0f);
+    EXPECT_TRUE(request.IsDone());
+    EXPECT_TRUE(request.Response().connectionError);
+  }
+  client.Poll();
+  EXPECT_TRUE(server.PostedRequests().empty());
+}
+
+// No request ever goes through a proxy, whatever the environment names: the proxy sees nothing and
+// the server gets the request.
+TEST(CurlHttpClient, RequestsNeverGoThroughAProxy) {
+  SilentServer proxy;
+  const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
+  AnsweringServer server;
+  CurlHttpClient client;
+  HttpRequest head, post;
+  {
+    testing_support::EnvGuard env;
+    env.ProxyEverythingTo(proxyUrl);
+    head = client.Head(LoopbackUrl(server.Port(), "/ok"), 1.0f);
+    post = client.Post(LoopbackUrl(server.Port(), "/post"), JsonPost("{}", "secret"), 1.0f);
+    ASSERT_TRUE(PollUntilDone(client, head, std::chrono::seconds(10)));
+    ASSERT_TRUE(PollUntilDone(client, post, std::chrono::seconds(10)));
+  }
+  EXPECT_FALSE(proxy.Contacted());
+  EXPECT_EQ(head.Response().status, 200);
+  EXPECT_EQ(post.Response().status, 201);
+}
 
 TEST(CurlHttpClient, TimeoutsThatWouldNeverEndAreCapped) {
   // A zero, negative or NaN timeout must not mean "wait forever"; the request still runs.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -7,40 +6,18 @@
 
 #include "engine/platform/SqliteSettingsStore.h"
 #include "support/TempFolder.h"
+#include "tests/engine/platform/RunSwingrun.h"
 
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using Result = SwingrunResult;
 
 // Runs `swingrun prefs ARGS...` with a clean data environment (plus `env`, e.g. "SWINGRUN_DATA=/x").
 class PrefsCommand : public ::testing::Test {
  protected:
-  Result Run(const std::vector<std::string>& args, const std::string& env = "") {
-    std::string cmd = "env -u SWINGRUN_DATA -u XDG_DATA_HOME HOME=" + Quote(dir_.File("home")) + " " + env + " " +
-                      Quote(SWINGRUN_EXE) + " prefs";
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>" + Quote(dir_.File("stderr.txt"));
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(dir_.File("stderr.txt"));
-    r.err.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
+  Result Run(std::vector<std::string> args, const std::string& env = "") {
+    args.insert(args.begin(), "prefs");
+    return RunSwingrun(args, dir_.File("home"), dir_.File("stderr.txt"), env);
   }
   Result RunIn(std::vector<std::string> args) {
     args.push_back("--data");
@@ -117,7 +94,7 @@ TEST_F(PrefsCommand, ProfilesAreSeparateFiles) {
 }
 
 TEST_F(PrefsCommand, DataFolderComesFromTheEnvironmentWithoutDataOption) {
-  ASSERT_EQ(Run({"set", "k", "5"}, "SWINGRUN_DATA=" + Quote(data_)).code, 0);
+  ASSERT_EQ(Run({"set", "k", "5"}, "SWINGRUN_DATA=" + ShellQuote(data_)).code, 0);
   EXPECT_EQ(RunIn({"get", "k"}).out, "5\n");
   // Without either, the XDG rule falls back to the home folder.
   ASSERT_EQ(Run({"set", "h", "6"}).code, 0);

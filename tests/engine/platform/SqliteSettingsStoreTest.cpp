@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +261,85 @@ TEST(SqliteStoreOpen, UnusablePlacesGiveAnErrorNotAStore) {
   }
   // The folder given as a store path is still there, untouched.
   EXPECT_TRUE(fs::is_directory(dir.Path()));
+}
+
+// Another process that holds the write lock makes writes fail soon, each one answering false and
+// changing nothing, instead of stalling the game for seconds per write; once the lock is gone the
+// same write goes through.
+TEST_F(SqliteStore, AWriteBlockedByAnotherProcessFailsSoonAndChangesNothing) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetString("Data", "before"));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  constexpr int kWrites = 5;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kWrites; ++i) EXPECT_FALSE(store->SetString("Data", "after"));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // A bound on stalling, far above the wait a write may spend: it used to be 2 s for each one.
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_FALSE(store->LastError().empty());
+  EXPECT_EQ(store->GetString("Data"), "before");
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->SetString("Data", "after"));
+  EXPECT_EQ(store->GetString("Data"), "after");
+}
+
+// Copying keeps the value exactly as it is stored, whatever its kind (one written by another tool
+// included), and never overwrites a key that holds a value.
+TEST_F(SqliteStore, CopyKeyKeepsTheValueAsStoredAndNeverOverwrites) {
+  const std::string bytes("\x00\xff{not text", 11);
+  {
+    auto store = OpenStore();
+    store->SetInt("int", 7);
+    store->SetFloat("float", 2.5f);
+    store->SetString("text", "t");
+    store->SetString("taken", "keep me");
+  }
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO settings (key, value) VALUES ('blob', ?1)", -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_blob(st, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  auto store = OpenStore();
+  EXPECT_TRUE(store->HasKey("blob"));
+  EXPECT_EQ(store->KindOf("blob"), std::nullopt);  // no kind of ours
+  for (const char* key : {"int", "float", "text", "blob"}) {
+    EXPECT_TRUE(store->CopyKey(key, std::string(key) + ".copy")) << key;
+    EXPECT_EQ(store->KindOf(std::string(key) + ".copy"), store->KindOf(key)) << key;
+  }
+  EXPECT_EQ(store->GetInt("int.copy"), 7);
+  EXPECT_EQ(store->GetFloat("float.copy"), 2.5f);
+  EXPECT_EQ(store->GetString("text.copy"), "t");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT typeof(value), value FROM settings WHERE key = 'blob.copy'", -1, &st, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "blob");
+    EXPECT_EQ(std::string(static_cast<const char*>(sqlite3_column_blob(st, 1)),
+                          static_cast<size_t>(sqlite3_column_bytes(st, 1))),
+              bytes);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  EXPECT_FALSE(store->CopyKey("text", "taken"));
+  EXPECT_EQ(store->GetString("taken"), "keep me");
+  EXPECT_FALSE(store->CopyKey("missing", "anywhere"));
+  EXPECT_FALSE(store->HasKey("anywhere"));
+  EXPECT_TRUE(store->LastError().empty()) << store->LastError();
 }
 
 TEST_F(SqliteStore, CreatesMissingFolders) {

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <thread>
 
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/services/EventUploader.h"
 #include "engine/services/MemoryEventQueue.h"
 #include "tests/engine/services/LoopbackServer.h"
+#include "tests/support/EnvGuard.h"
 
 namespace {
 
@@ -19,32 +18,6 @@ using engine::QueuedEvent;
 using services_test::ClosedPort;
 using services_test::LoopbackServer;
 using services_test::SilentListener;
-
-// Sets environment variables for the life of the guard, then puts the old values back.
-class EnvGuard {
- public:
-  void Set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvGuard() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 class UploaderTest : public ::testing::Test {
  protected:
@@ -139,12 +112,8 @@ TEST_F(UploaderTest, AnswerRemovesOnlyTheBatchItWasFor) {
 // so it never sees the key (nor anything else).
 TEST_F(UploaderTest, TheKeyNeverGoesThroughAProxy) {
   SilentListener proxy;
-  EnvGuard env;
-  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-    env.Set(name, proxy.Url().c_str());
-  }
-  env.Set("no_proxy", nullptr);
-  env.Set("NO_PROXY", nullptr);
+  testing_support::EnvGuard env;
+  env.ProxyEverythingTo(proxy.Url());
   LoopbackServer server;
   Queue("a");
   engine::UploadOptions options = Options();

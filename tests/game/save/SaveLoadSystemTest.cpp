@@ -187,6 +187,104 @@ TEST_F(SaveTest, WithoutASaveSystemValuesChangeInMemoryAndWarn) {
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
 }
 
+// A write the store refuses is not forgotten: it stays pending, is tried again when the window closes
+// and at quit, and the player is told.
+TEST_F(SaveTest, ARefusedWriteStaysPendingAndIsMadeOnceTheStoreTakesIt) {
+  Boot();
+  shared->refuse = true;
+  Data().Game.Coins.Value(5);
+  EXPECT_TRUE(Writes().empty());
+  EXPECT_TRUE(system->NeedSave());
+  EXPECT_TRUE(system->WriteFailed());
+  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1);
+  const int refusedAtFirst = shared->refusedWrites;
+  engine->RunSeconds(1.1f);  // the window closed: tried again, refused again, said once only
+  EXPECT_GT(shared->refusedWrites, refusedAtFirst);
+  EXPECT_TRUE(system->NeedSave());
+  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1);
+
+  shared->refuse = false;
+  engine->RunSeconds(1.1f);
+  ASSERT_EQ(Writes().size(), 1u);
+  EXPECT_NE(Writes()[0].find(R"("Coins":{"Value":5})"), std::string::npos);
+  EXPECT_FALSE(system->NeedSave());
+  EXPECT_FALSE(system->WriteFailed());
+}
+
+TEST_F(SaveTest, ARefusedWriteIsMadeAtQuitOrReportedThen) {
+  Boot();
+  shared->refuse = true;
+  Data().Game.Coins.Value(5);
+  shared->refuse = false;
+  engine->Shutdown();  // before the window closed
+  ASSERT_EQ(Writes().size(), 1u);
+  EXPECT_NE(Writes()[0].find(R"("Coins":{"Value":5})"), std::string::npos);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+
+  Boot();
+  shared->refuse = true;
+  Data().Game.Coins.Value(6);
+  engine->Shutdown();
+  EXPECT_EQ(Writes().size(), 1u);
+  EXPECT_TRUE(log->Contains("the progress could not be saved before quitting: the latest changes are lost",
+                            engine::LogLevel::Error));
+}
+
+TEST_F(SaveTest, WithoutAWindowARefusingStoreIsNotAskedAgainEveryFrame) {
+  Boot(std::nullopt, 0.0f);
+  shared->refuse = true;
+  Data().Game.Coins.Value(1);
+  engine->RunSeconds(0.5f);
+  EXPECT_EQ(shared->refusedWrites, 1);
+  shared->refuse = false;
+  engine->RunSeconds(0.6f);
+  EXPECT_EQ(Writes().size(), 1u);
+}
+
+// Every unreadable version found is kept under a key of its own; none is overwritten, and the same
+// version found at the next start is not kept twice.
+TEST_F(SaveTest, EveryUnreadableVersionIsKeptOnce) {
+  Boot("first damaged text");
+  Data().Game.Coins.Value(1);
+  engine.reset();
+  shared->values.SetString("Data", "second damaged text");
+  Boot();
+  engine.reset();
+  Boot();  // the second text again: nothing changed it
+  EXPECT_EQ(shared->values.GetString("Data.unreadable"), "first damaged text");
+  EXPECT_EQ(shared->values.GetString("Data.unreadable.2"), "second damaged text");
+  EXPECT_FALSE(shared->values.HasKey("Data.unreadable.3"));
+  EXPECT_TRUE(log->Contains(R"(the saved progress could not be read whole (Data); those parts start fresh and what )"
+                            R"(was stored is kept under "Data.unreadable.2")",
+                            engine::LogLevel::Warning));
+}
+
+// "Data" holding a value that is not text cannot be read, so it is unreadable data: moved to a key
+// of its own as it is, and the game starts fresh.
+TEST_F(SaveTest, AStoredValueThatIsNotTextIsKeptAsItIs) {
+  shared->values.SetInt("Data", 12);
+  Boot();
+  EXPECT_EQ(Data().Game.Level.Value(), 0);
+  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1);
+  EXPECT_EQ(shared->values.KindOf("Data.unreadable"), engine::SettingKind::Int);
+  EXPECT_EQ(shared->values.GetInt("Data.unreadable"), 12);
+  Data().Game.Coins.Value(3);
+  EXPECT_EQ(SaveLoadData().ReadJson(shared->values.GetString("Data")).size(), 0u);
+  EXPECT_EQ(shared->values.GetInt("Data.unreadable"), 12);
+}
+
+// Whatever cannot be kept is not written over either: the write waits until keeping works.
+TEST_F(SaveTest, AnUnreadableVersionThatCouldNotBeKeptIsNotOverwritten) {
+  shared->values.SetString("Data", "damaged");
+  shared->refuse = true;
+  Boot();
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+  shared->refuse = false;
+  Data().Game.Coins.Value(2);
+  EXPECT_EQ(shared->values.GetString("Data.unreadable"), "damaged");
+  ASSERT_EQ(Writes().size(), 1u);
+}
+
 // A stored document that cannot be read whole costs only the parts that are unreadable.
 struct UnreadableCase {
   const char* name;

@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/Platform.h"
+#include "support/EnvGuard.h"
 #include "tests/engine/platform/LoopbackServers.h"
-#include "tests/support/EnvGuard.h"
 
 using engine::CurlHttpClient;
 using engine::HttpRequest;

@@ -10,8 +10,8 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProfileLock.h"
-#include "tests/engine/platform/RunSwingrun.h"
 #include "support/TempFolder.h"
+#include "tests/engine/platform/RunSwingrun.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/SqliteSettingsStore.h"
-#include "support/TempFolder.h"
 #include "support/LogText.h"
+#include "support/TempFolder.h"
 
 using engine::SettingKind;
 using engine::SqliteSettingsStore;

@@ -10,9 +10,9 @@
 #include "engine/services/AnalyticsJson.h"
 #include "engine/services/AnalyticsServices.h"
 #include "engine/services/SqliteEventQueue.h"
+#include "support/LogText.h"
 #include "support/TempFolder.h"
 #include "tests/engine/services/LoopbackServer.h"
-#include "support/LogText.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/services/MemoryEventQueue.h"
 #include "engine/services/SqliteEventQueue.h"
-#include "support/TempFolder.h"
 #include "support/LogText.h"
+#include "support/TempFolder.h"
 
 namespace {
 

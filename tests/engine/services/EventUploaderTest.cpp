@@ -7,8 +7,8 @@
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/services/EventUploader.h"
 #include "engine/services/MemoryEventQueue.h"
+#include "support/EnvGuard.h"
 #include "tests/engine/services/LoopbackServer.h"
-#include "tests/support/EnvGuard.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ int PrintQueue(const AnalyticsOptions& options) {
     return 0;
   }
   std::string error;
-  auto queue = engine::SqliteEventQueue::Open(path, &error);
+  auto queue = engine::SqliteEventQueue::OpenForReading(path, &error);
   if (!queue) {
     std::fprintf(stderr, "swingrun analytics: %s\n", error.c_str());
     return 1;

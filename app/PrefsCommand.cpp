@@ -3,7 +3,8 @@
 //
 // `set` stores a whole number that fits 32 bits as an int, any other decimal number as a float, and
 // everything else as a string; `--string` stores the value as a string whatever it looks like.
-// `get Data` prints the save document. Reading commands never create a profile that does not exist.
+// `get Data` prints the save document. Reading commands (list, get) change nothing: they never create a
+// profile that does not exist, nor move a damaged one aside (the commands that write do that).
 // `delete-all` wipes a whole profile, so it wants the profile named with --data or --profile.
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -118,8 +119,11 @@ int RunPrefs(const PrefsOptions& options) {
   if (verb == "delete-all") {
     std::fprintf(stderr, "swingrun prefs: wiping profile '%s' in %s\n", profile.c_str(), folder.c_str());
   }
+  // Reading opens the file for reading only: a damaged store is reported and left as it is.
+  const bool reading = verb == "list" || verb == "get";
   std::string error;
-  auto store = engine::SqliteSettingsStore::Open(path, &error);
+  auto store = reading ? engine::SqliteSettingsStore::OpenForReading(path, &error)
+                       : engine::SqliteSettingsStore::Open(path, &error);
   if (!store) {
     std::fprintf(stderr, "swingrun prefs: %s\n", error.c_str());
     return 1;

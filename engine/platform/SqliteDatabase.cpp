@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -96,7 +97,51 @@ Outcome TryOpen(const std::string& path, const SqliteDatabase::Options& options,
   return Outcome::Ok;
 }
 
+// The URI that opens `path` read-only; immutable when the file has no write-ahead log beside it.
+std::string ReadingUri(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  std::error_code ec;
+  return uri + (fs::exists(path + "-wal", ec) ? "?mode=ro" : "?mode=ro&immutable=1");
+}
+
 }  // namespace
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenForReading(const std::string& path, const Options& options,
+                                                               std::string* error) {
+  sqlite3* db = nullptr;
+  auto fail = [&](const std::string& text) -> std::unique_ptr<SqliteDatabase> {
+    if (error) *error = "cannot read " + options.what + " " + path + ": " + text;
+    sqlite3_close_v2(db);
+    return nullptr;
+  };
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return fail(path.empty() ? "no path" : "no such file");
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE;
+  if (sqlite3_open_v2(ReadingUri(path).c_str(), &db, flags, nullptr) != SQLITE_OK) return fail(ErrorText(db));
+  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+  {
+    SqliteStatement check(db, "PRAGMA quick_check(1)");
+    if (check.Step() != SQLITE_ROW) return fail("not a readable database (" + ErrorText(db) + ")");
+    const std::string verdict = check.Text(0);
+    if (verdict != "ok") return fail("not a readable database (" + verdict + ")");
+  }
+  for (const std::string& sql : options.probes) {
+    SqliteStatement probe(db, sql);
+    if (!probe.Ok()) return fail("not a readable database (" + ErrorText(db) + ")");
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db, path));
+}
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::string& path, const Options& options,
                                                      std::string* error) {

@@ -35,6 +35,12 @@ class SqliteDatabase {
   // had there; `error` then says why.
   static std::unique_ptr<SqliteDatabase> Open(const std::string& path, const Options& options,
                                               std::string* error = nullptr);
+  // Opens an existing file only to read it, for tools that look into a profile: nothing is made,
+  // moved or written, and no -wal/-shm files appear next to a file whose log is gone (it is read
+  // immutable then; a log that is there, its writer running or killed, is read too). A file that
+  // fails the checks is reported and left as it is. Every write through the connection fails.
+  static std::unique_ptr<SqliteDatabase> OpenForReading(const std::string& path, const Options& options,
+                                                        std::string* error = nullptr);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;

@@ -43,13 +43,29 @@ struct SqliteSettingsStore::Statements {
   SqliteStatement get, set, has, copy, del, delAll, keys;
 };
 
-std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string& path, std::string* error) {
+namespace {
+
+SqliteDatabase::Options StoreOptions() {
   SqliteDatabase::Options options;
   options.what = "settings store";
   options.schema = kSchema;
   // A table of this name with other columns (or without a unique key) is someone else's database.
   options.probes = {kGet, kSet, kCopy, kKeys};
-  auto db = SqliteDatabase::Open(path, options, error);
+  return options;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string& path, std::string* error) {
+  return Wrap(SqliteDatabase::Open(path, StoreOptions(), error), path, error);
+}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::OpenForReading(const std::string& path, std::string* error) {
+  return Wrap(SqliteDatabase::OpenForReading(path, StoreOptions(), error), path, error);
+}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Wrap(std::unique_ptr<SqliteDatabase> db,
+                                                               const std::string& path, std::string* error) {
   if (!db) return nullptr;
   auto statements = std::make_unique<Statements>(db->Handle());
   if (!statements->Ok()) {

@@ -28,6 +28,10 @@ class SqliteSettingsStore : public SettingsStore {
   // Opens the store at `path`, creating the file and its folder when missing. nullptr when no store
   // can be had there (folder not writable, file locked by another process, ...); `error` says why.
   static std::unique_ptr<SqliteSettingsStore> Open(const std::string& path, std::string* error = nullptr);
+  // Opens an existing store only to read it: nothing is created, moved or written, whatever the file
+  // holds. nullptr when it cannot be read (missing, not a settings database, locked); `error` says why.
+  // Writes through it fail with LastError() set.
+  static std::unique_ptr<SqliteSettingsStore> OpenForReading(const std::string& path, std::string* error = nullptr);
   ~SqliteSettingsStore() override;
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;
   SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -56,6 +60,9 @@ class SqliteSettingsStore : public SettingsStore {
  private:
   struct Statements;
   SqliteSettingsStore(std::unique_ptr<SqliteDatabase> db, std::unique_ptr<Statements> statements);
+  // The store over an open database (nullptr passes through), once its statements are prepared.
+  static std::unique_ptr<SqliteSettingsStore> Wrap(std::unique_ptr<SqliteDatabase> db, const std::string& path,
+                                                   std::string* error);
 
   bool Fail(const char* what);
   bool Done(bool ok, const char* what);

@@ -43,7 +43,9 @@ std::int64_t Clamp(std::size_t n) {
 
 }  // namespace
 
-std::unique_ptr<SqliteEventQueue> SqliteEventQueue::Open(const std::string& path, std::string* error) {
+namespace {
+
+SqliteDatabase::Options QueueOptions() {
   SqliteDatabase::Options options;
   options.what = "analytics queue";
   options.schema = kSchema;
@@ -52,7 +54,19 @@ std::unique_ptr<SqliteEventQueue> SqliteEventQueue::Open(const std::string& path
   options.probes = {kInsert, kSelect, kTrim, kCountDropped};
   // FULL sync: an event that Append() accepted is on disk even if the device loses power next.
   options.syncEveryCommit = true;
-  auto db = SqliteDatabase::Open(path, options, error);
+  return options;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteEventQueue> SqliteEventQueue::Open(const std::string& path, std::string* error) {
+  auto db = SqliteDatabase::Open(path, QueueOptions(), error);
+  if (!db) return nullptr;
+  return std::unique_ptr<SqliteEventQueue>(new SqliteEventQueue(std::move(db)));
+}
+
+std::unique_ptr<SqliteEventQueue> SqliteEventQueue::OpenForReading(const std::string& path, std::string* error) {
+  auto db = SqliteDatabase::OpenForReading(path, QueueOptions(), error);
   if (!db) return nullptr;
   return std::unique_ptr<SqliteEventQueue>(new SqliteEventQueue(std::move(db)));
 }

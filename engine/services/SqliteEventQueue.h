@@ -19,6 +19,9 @@ class SqliteEventQueue : public EventQueue {
   // deleted, so it can still be looked at) and a fresh queue is started, with a warning. nullptr when
   // no queue can be had there; `error` says why.
   static std::unique_ptr<SqliteEventQueue> Open(const std::string& path, std::string* error = nullptr);
+  // Opens an existing queue only to read it: nothing is created or written. Appends and removals
+  // through it fail.
+  static std::unique_ptr<SqliteEventQueue> OpenForReading(const std::string& path, std::string* error = nullptr);
   ~SqliteEventQueue() override;
   SqliteEventQueue(const SqliteEventQueue&) = delete;
   SqliteEventQueue& operator=(const SqliteEventQueue&) = delete;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -136,17 +138,48 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"TraversingProfile", {"set", "k", "1", "--profile", "../../etc"}, "invalid profile"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrefsCommand, UnreadableProfileIsMovedAsideNotDeleted) {
+// The names of the files in the data folder.
+std::vector<std::string> Files(const std::string& folder) {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PrefsCommand, ReadingAnUnreadableProfileReportsItAndLeavesItAsItIs) {
   std::filesystem::create_directories(data_);
   std::ofstream(data_ + "/default.prefs.sqlite") << "garbage";
-  const Result r = RunIn({"list"});
-  EXPECT_EQ(r.code, 0);
+  for (const std::vector<std::string>& read : {std::vector<std::string>{"list"}, {"get", "Data"}}) {
+    const Result r = RunIn(read);
+    EXPECT_EQ(r.code, 1) << read[0];
+    EXPECT_NE(r.err.find("cannot read settings store"), std::string::npos) << r.err;
+    EXPECT_EQ(Files(data_), std::vector<std::string>{"default.prefs.sqlite"}) << read[0];
+  }
+  std::ifstream in(data_ + "/default.prefs.sqlite");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "garbage");
+}
+
+TEST_F(PrefsCommand, WritingToAnUnreadableProfileMovesItAsideNotDeleted) {
+  std::filesystem::create_directories(data_);
+  std::ofstream(data_ + "/default.prefs.sqlite") << "garbage";
+  const Result r = RunIn({"set", "k", "1"});
+  EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("not a readable database"), std::string::npos) << r.err;
   int aside = 0;
-  for (auto& e : std::filesystem::directory_iterator(data_)) {
-    aside += e.path().filename().string().find(".unreadable-") != std::string::npos;
-  }
+  for (const std::string& name : Files(data_)) aside += name.find(".unreadable-") != std::string::npos;
   EXPECT_EQ(aside, 1);
+}
+
+TEST_F(PrefsCommand, ReadingAGoodProfileLeavesItsFilesByteForByte) {
+  ASSERT_EQ(RunIn({"set", "k", "1"}).code, 0);
+  const std::vector<std::string> before = Files(data_);
+  std::ifstream in(data_ + "/default.prefs.sqlite", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(RunIn({"list"}).out, "k\tint\t1\n");
+  EXPECT_EQ(RunIn({"get", "k"}).out, "1\n");
+  EXPECT_EQ(Files(data_), before);
+  std::ifstream again(data_ + "/default.prefs.sqlite", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), bytes);
 }
 
 }  // namespace

@@ -4,7 +4,19 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.cpp' 2>/dev/null)
 
-.PHONY: setup build run test test-debug test-asan bench format format-check check-content clean
+.PHONY: help setup build run test test-debug test-asan bench package format format-check check-content clean
+
+# `make` alone lists the targets.
+help:
+	@echo "make run           install what is missing, build the game and let the bot play 3 levels headless"
+	@echo "make test          install what is missing, build everything and run every test (debug and sanitizer builds)"
+	@echo "make bench         release build; run every benchmark"
+	@echo "make build         debug build of everything (game, tests, benchmarks)"
+	@echo "make package       release build of the game; its Debian package in build/package"
+	@echo "make check-content check the shipped content"
+	@echo "make format        format the sources (make format-check: only check)"
+	@echo "make clean         remove every build"
+	@echo "JOBS=N sets the parallelism of builds and tests (default: the number of cores)."
 
 setup:
 	@bash scripts/install-deps.sh
@@ -15,7 +27,9 @@ build: setup
 
 # The game, headless: the bot plays three levels through pointer input, continuing the stored progress
 # of the profile in build/run-data.
-run: build
+run: setup
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target swingrun
 	./build/debug/app/swingrun play --bot --levels 3 --data build/run-data
 
 test: setup format-check test-debug test-asan
@@ -24,20 +38,29 @@ test: setup format-check test-debug test-asan
 test-debug:
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug
+	ctest --preset debug -j $(JOBS)
 	@if [ -x scripts/ci-extra.sh ]; then bash scripts/ci-extra.sh debug; fi
 
 test-asan:
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --preset asan
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --preset asan -j $(JOBS)
 
 bench: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	@bash scripts/run-benchmarks.sh build/release/bench
 
-check-content: build
+# The game alone (no tests, no benchmarks), built for release, and its .deb made by CPack.
+package: setup
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DSWINGRUN_TESTS=OFF -DSWINGRUN_BENCH=OFF >/dev/null
+	cmake --build build/package -j $(JOBS)
+	cd build/package && cpack -G DEB
+	@ls build/package/*.deb
+
+check-content: setup
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target swingrun
 	./build/debug/app/swingrun check-content content
 
 format:

@@ -5,8 +5,8 @@
 namespace app {
 
 // The content the executable plays when no --content is given: `content/` next to the executable (the
-// build tree links it there), else `../share/swingrun/content` from the executable's folder (an
-// installed copy, wherever its prefix is). Empty when neither exists.
+// build tree links it there), else the installed content (`../share/swingrun/content` from the
+// executable's folder, wherever the prefix is). Empty when neither exists.
 std::string DefaultContentFolder();
 
 // `given` when it is not empty, else DefaultContentFolder().

@@ -128,7 +128,9 @@ void BotSession::OnLevelStart(int index) {
   kills_ = 0;
   lastCombo_ = 0;
   levelStartCoins_ = StoredCoins();
-  Trace(nlohmann::json{{"event", "level_start"}, {"level", index + 1}, {"t", levelStartTime_}}.dump());
+  Trace(
+      nlohmann::json{{"event", "level_start"}, {"level", static_cast<std::int64_t>(index) + 1}, {"t", levelStartTime_}}
+          .dump());
 }
 
 void BotSession::OnLevelEnd(bool won) {

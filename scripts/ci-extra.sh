@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Extra CI steps after the tests of a build (`bash scripts/ci-extra.sh debug`): the shipped content must
-# pass the content check, and the content loader must survive 60 s of fuzzing from the shipped content.
-# Either finding something fails the run.
+# pass the content check, the Debian package must play from a scratch root, and the content loader must
+# survive 60 s of fuzzing from the shipped content. Any of them failing fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}
@@ -10,6 +10,9 @@ if [ "$jobs" -gt 6 ]; then jobs=6; fi
 
 echo "== content check of the shipped content"
 "build/$preset/app/swingrun" check-content content
+
+echo "== the Debian package, unpacked into a scratch root"
+bash scripts/check-package.sh "build/$preset"
 
 echo "== fuzzing the content loader for 60 s"
 cmake --preset fuzz >/dev/null

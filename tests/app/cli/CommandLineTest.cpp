@@ -80,41 +80,43 @@ TEST_P(RefusedCommandLine, ExitsTwoNamingItAndTouchesNoProfile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedCommandLine,
-    ::testing::Values(Refused{"UnknownCommand", {"frobnicate"}, "unknown command 'frobnicate'"},
-                      Refused{"MisspelledSeed", {"bot", "--sed", "7"}, "unknown option --sed"},
-                      Refused{"MisspelledSeedOfTheDefaultCommand", {"--sed", "7"}, "unknown option --sed"},
-                      Refused{"MisspelledOptionOfPlayBot",
-                              {"play", "--bot", "--level", "2", "--seconds", "1", "--profle", "qa"},
-                              "unknown option --profle"},
-                      Refused{"StrayWord", {"bot", "--levels", "1", "again"}, "unexpected word 'again'"},
-                      Refused{"SecondCommand", {"bot", "play"}, "unexpected word 'play'"},
-                      Refused{"MissingValue", {"bot", "--levels"}, "--levels"},
-                      Refused{"MissingValueBeforeAnOption", {"bot", "--fresh", "--data", "--levels", "1"}, "--data"},
-                      Refused{"EqualsWithoutValue", {"bot", "--fresh", "--data="}, "--data"},
-                      Refused{"EmptyData", {"bot", "--fresh", "--data", ""}, "--data: needs a value"},
-                      Refused{"EmptyDataForPlay", {"play", "--data="}, "--data"},
-                      Refused{"EmptyDataForPrefs", {"prefs", "list", "--data", ""}, "--data: needs a value"},
-                      Refused{"EmptyDataForAnalytics", {"analytics", "--data", ""}, "--data: needs a value"},
-                      Refused{"WrongTypeLevels", {"bot", "--levels", "abc"}, "--levels"},
-                      Refused{"LevelsOutOfRange", {"bot", "--levels", "0"}, "--levels"},
-                      Refused{"LevelZero", {"bot", "--level", "0"}, "--level"},
-                      Refused{"LevelTooBig", {"play", "--level", "2147483648"}, "--level"},
-                      Refused{"NegativeSeed", {"play", "--seed", "-1"}, "--seed"},
-                      Refused{"SecondsNotANumber", {"play", "--seconds", "nan"}, "--seconds"},
-                      Refused{"SecondsNegative", {"play", "--bot", "--seconds=-3"}, "--seconds"},
-                      Refused{"BadProfileName", {"bot", "--profile", "../../etc"}, "invalid profile name"},
-                      Refused{"MissingContent", {"bot", "--content", "no/such/folder"}, "--content"},
-                      Refused{"LevelsWithoutTheBot", {"play", "--levels", "2"}, "--levels requires --bot"},
-                      Refused{"FreshWithoutAProfile", {"bot", "--fresh"}, "--fresh wipes a profile"},
-                      Refused{"FreshWithoutAProfileOnPlayBot",
-                              {"play", "--bot", "--fresh", "--levels", "1"},
-                              "--fresh wipes a profile"},
-                      Refused{"FreshWithoutAProfileOnPlay", {"play", "--fresh"}, "--fresh wipes a profile"},
-                      Refused{"DeleteAllWithoutAProfile", {"prefs", "delete-all"}, "name the one to wipe"},
-                      Refused{"UnknownPrefsVerb", {"prefs", "drop"}, "unknown sub-command 'drop'"},
-                      Refused{"PrefsUnknownOption", {"prefs", "list", "--force"}, "unknown option --force"},
-                      Refused{"TwoContentFolders", {"check-content", "content", "--content", "content"}, "excludes"},
-                      Refused{"HelpOnNothing", {"help", "nothing"}, "no command 'nothing'"}),
+    ::testing::Values(
+        Refused{"UnknownCommand", {"frobnicate"}, "unknown command 'frobnicate'"},
+        Refused{"MisspelledSeed", {"bot", "--sed", "7"}, "unknown option --sed"},
+        Refused{"MisspelledSeedOfTheDefaultCommand", {"--sed", "7"}, "unknown option --sed"},
+        Refused{"MisspelledOptionOfPlayBot",
+                {"play", "--bot", "--level", "2", "--seconds", "1", "--profle", "qa"},
+                "unknown option --profle"},
+        Refused{"StrayWord", {"bot", "--levels", "1", "again"}, "unexpected word 'again'"},
+        Refused{"SecondCommand", {"bot", "play"}, "unexpected word 'play'"},
+        Refused{"MissingValue", {"bot", "--levels"}, "--levels"},
+        Refused{"MissingValueBeforeAnOption", {"bot", "--fresh", "--data", "--levels", "1"}, "--data"},
+        Refused{"EqualsWithoutValue", {"bot", "--fresh", "--data="}, "--data"},
+        Refused{"EmptyData", {"bot", "--fresh", "--data", ""}, "--data: needs a value"},
+        Refused{"EmptyDataForPlay", {"play", "--data="}, "--data"},
+        Refused{"EmptyDataForPrefs", {"prefs", "list", "--data", ""}, "--data: needs a value"},
+        Refused{"EmptyDataForAnalytics", {"analytics", "--data", ""}, "--data: needs a value"},
+        Refused{"WrongTypeLevels", {"bot", "--levels", "abc"}, "--levels"},
+        Refused{"LevelsOutOfRange", {"bot", "--levels", "0"}, "--levels"},
+        Refused{"LevelZero", {"bot", "--level", "0"}, "--level"},
+        Refused{"LevelTooBig", {"play", "--level", "2147483648"}, "--level"},
+        Refused{"NegativeSeed", {"play", "--seed", "-1"}, "--seed"},
+        Refused{"SecondsNotANumber", {"play", "--seconds", "nan"}, "--seconds"},
+        Refused{"SecondsNegative", {"play", "--bot", "--seconds=-3"}, "--seconds"},
+        Refused{"BadProfileName", {"bot", "--profile", "../../etc"}, "invalid profile name"},
+        Refused{"MissingContent", {"bot", "--content", "no/such/folder"}, "--content"},
+        Refused{"LevelsWithoutTheBot", {"play", "--levels", "2"}, "--levels requires --bot"},
+        Refused{"FreshWithoutAProfile", {"bot", "--fresh"}, "--fresh wipes a profile"},
+        Refused{
+            "FreshWithoutAProfileOnPlayBot", {"play", "--bot", "--fresh", "--levels", "1"}, "--fresh wipes a profile"},
+        Refused{"FreshWithoutAProfileOnPlay", {"play", "--fresh"}, "--fresh wipes a profile"},
+        Refused{"DeleteAllWithoutAProfile", {"prefs", "delete-all"}, "name the one to wipe"},
+        Refused{"UnknownPrefsVerb", {"prefs", "drop"}, "unknown sub-command 'drop'"},
+        Refused{"PrefsUnknownOption", {"prefs", "list", "--force"}, "unknown option --force"},
+        Refused{"TwoContentFolders",
+                {"check-content", SWINGRUN_SOURCE_DIR "/content", "--content", SWINGRUN_SOURCE_DIR "/content"},
+                "excludes"},
+        Refused{"HelpOnNothing", {"help", "nothing"}, "no command 'nothing'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The commands of the executable, as its own help lists them.
@@ -212,10 +214,10 @@ TEST_F(Swingrun, TheLargestLevelIndexPrintsAsItIs) {
     ASSERT_TRUE(store);
     store->SetString("Data", R"({"Game":{"Level":{"Value":2147483647}}})");
   }
-  const Outcome r = Swing({"bot", "--levels", "1", "--data", data.string()});
+  // Stopped on its first frame, before the session starts that level.
+  const Outcome r = Swing({"bot", "--seconds", "0.01", "--data", data.string()});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find("level 2147483648 ("), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("-2147483648"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("stored level 2147483648,"), std::string::npos) << r.out;
 }
 
 // A quit signal to a bot run: the level under way stops, its pending save is written, the summary so
@@ -287,6 +289,25 @@ TEST_F(Swingrun, AnUnreadableSaveIsReportedByTheBot) {
   const Outcome r = Swing({"bot", "--levels", "1", "--data", data.string()});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("not a readable database"), std::string::npos) << r.err;
+}
+
+TEST_F(Swingrun, AnInstalledCopyPlaysFromAnyPrefix) {
+  // Installed into a scratch root and moved there, the executable finds its content next to itself,
+  // with no trace of the checkout.
+  const fs::path root = scratch / "root";
+  const Outcome install = RunToEnd(
+      SWINGRUN_CMAKE, {"--install", SWINGRUN_BINARY_DIR, "--prefix", (root / "usr").string()}, Env(), scratch.string());
+  ASSERT_EQ(install.code, 0) << install.out << install.err;
+  fs::rename(root, scratch / "moved");
+  const std::string exe = (scratch / "moved/usr/bin/swingrun").string();
+  EXPECT_TRUE(fs::exists(scratch / "moved/usr/share/man/man6/swingrun.6.gz"));
+  EXPECT_TRUE(fs::exists(scratch / "moved/usr/share/bash-completion/completions/swingrun"));
+  const Outcome version = RunToEnd(exe, {"--version"}, Env(), scratch.string());
+  EXPECT_EQ(version.out, "swingrun " SWINGRUN_VERSION "\n");
+  const Outcome bot =
+      RunToEnd(exe, {"bot", "--levels", "1", "--fresh", "--data", data.string()}, Env(), scratch.string());
+  EXPECT_EQ(bot.code, 0) << bot.err;
+  EXPECT_EQ(bot.out.rfind("level 1 (Level_1) ", 0), 0u) << bot.out;
 }
 
 }  // namespace

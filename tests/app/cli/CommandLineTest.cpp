@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "engine/platform/SqliteSettingsStore.h"
 #include "tests/app/cli/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -36,9 +36,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
 class Swingrun : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "swingrun-app-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    scratch = pattern;
+    scratch = folder.Path();
+    ASSERT_FALSE(scratch.empty());
     home = scratch / "home";
     homeProfile = home / ".local/share/swingrun";
     data = scratch / "data";
@@ -48,13 +47,13 @@ class Swingrun : public ::testing::Test {
     store->SetString("Data", kSave);
     store->Save();
   }
-  void TearDown() override { fs::remove_all(scratch); }
 
   std::map<std::string, std::string> Env() const { return {{"HOME", home.string()}}; }
   Outcome Swing(const std::vector<std::string>& args) const {
     return RunToEnd(SWINGRUN_EXE, args, Env(), scratch.string());
   }
 
+  testing_support::TempFolder folder;
   fs::path scratch, home, homeProfile, data;
 };
 

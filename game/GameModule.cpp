@@ -8,6 +8,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/slicer/Slicer.h"
 #include "engine/ui/UiToolkitComponents.h"
+#include "game/ads/AdsComponents.h"
 #include "game/combat/CombatComponents.h"
 #include "game/combat/PieceBlink.h"
 #include "game/combat/SlicingComponents.h"
@@ -28,6 +29,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterSlicingComponents(registry);
   RegisterFlowComponents(registry);
   RegisterUiComponents(registry);
+  RegisterAdsComponents(registry);
 }
 
 void Install(engine::Engine& engine) {

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/services/AdBannerView.h"
+#include "engine/services/AdCard.h"
+#include "engine/services/AdService.h"
+#include "engine/services/AdSettings.h"
+#include "engine/services/AdUnitStatus.h"
+
+namespace engine {
+
+// The ad service of a desktop, where no ad network serves: house adverts (the creatives of
+// content/ads) that load after the configured latency and fill at the configured rate, reported as a
+// mediation service reports them. A full-screen advert is a card over the game; it plays for its
+// creative's duration and can be closed once its close delay has passed; headless it closes by itself
+// at the end of its duration. Banners load once when they are made, and try again every
+// kBannerRetrySeconds while they do not fill.
+//
+// Everything happens in Advance, which the engine calls once per frame (input phase) with the game
+// time: loads that are due resolve, the card plays on, and the reports queued since the last frame are
+// raised, in the order they were made. So a report never comes from inside the call that caused it.
+class AdDesktopService : public AdService {
+ public:
+  static constexpr const char* kNetworkName = "House";
+  static constexpr float kBannerRetrySeconds = 10.0f;
+  static constexpr double kInterstitialRevenue = 0.004;  // dollars per impression
+  static constexpr double kRewardedRevenue = 0.012;
+
+  explicit AdDesktopService(AdSettings settings = {});
+
+  // New settings apply from the next load on; the fill draws start again from the seed.
+  void Configure(AdSettings settings);
+  const AdSettings& Settings() const { return settings_; }
+
+  void Advance(double now);
+
+  // AdService.
+  void SetSdkKey(const std::string& sdkKey) override { sdkKey_ = sdkKey; }
+  void SetUserId(const std::string& userId) override { userId_ = userId; }
+  void InitializeSdk() override;
+  void LoadInterstitial(const std::string& adUnitId) override { Load(Kind::Interstitial, adUnitId); }
+  bool IsInterstitialReady(const std::string& adUnitId) override { return IsReady(Kind::Interstitial, adUnitId); }
+  void ShowInterstitial(const std::string& adUnitId) override { Show(Kind::Interstitial, adUnitId); }
+  void LoadRewardedAd(const std::string& adUnitId) override { Load(Kind::Rewarded, adUnitId); }
+  bool IsRewardedAdReady(const std::string& adUnitId) override { return IsReady(Kind::Rewarded, adUnitId); }
+  void ShowRewardedAd(const std::string& adUnitId) override { Show(Kind::Rewarded, adUnitId); }
+  void CreateBanner(const std::string& adUnitId, AdBannerPosition position) override;
+  void SetBannerBackgroundColor(const std::string& adUnitId, const Color& color) override;
+  void ShowBanner(const std::string& adUnitId) override;
+  void HideBanner(const std::string& adUnitId) override;
+  void ShowMediationDebugger() override;
+  void SetDataProcessingOptions(const std::vector<std::string>& options) override { dataProcessing_ = options; }
+
+  // What the window draws and what a player does with it.
+  bool IsInitialized() const { return initialized_; }
+  const std::optional<AdCard>& CurrentCard() const { return card_; }
+  void ClickCard();   // the player tapped the advert
+  bool CloseCard();   // the close button: false (and nothing happens) while it is not shown
+  std::vector<AdBannerView> Banners() const;
+  bool IsDebuggerOpen() const { return debuggerOpen_; }
+  void CloseDebugger() { debuggerOpen_ = false; }
+  // Every unit the service has been asked about, in the order it first was.
+  std::vector<AdUnitStatus> Units() const;
+  const std::vector<std::string>& DataProcessingOptions() const { return dataProcessing_; }
+  const std::string& UserId() const { return userId_; }
+
+ private:
+  enum class Kind { Interstitial, Rewarded, Banner };
+  enum class State { NotLoaded, Loading, Ready };
+  struct Unit {
+    Kind kind = Kind::Interstitial;
+    std::string id;
+    std::string label;
+    State state = State::NotLoaded;
+    double dueAt = 0.0;
+    int failures = 0;
+    std::string lastError = "none";
+    bool filled = false;  // banners: a creative is in it
+    AdCreative creative;
+    // Banners only.
+    AdBannerPosition position = AdBannerPosition::BottomCenter;
+    Color background = Color::Clear();
+    bool shown = false;
+  };
+  struct Showing {
+    size_t unit = 0;
+    double shownAt = 0.0;
+    AdInfo info;
+  };
+
+  static const char* FormatName(Kind kind);
+  AdFormatEvents& EventsOf(Kind kind) { return kind == Kind::Rewarded ? Rewarded : Interstitial; }
+  Unit* Find(Kind kind, const std::string& id);
+  const Unit* Find(Kind kind, const std::string& id) const;
+  Unit& FindOrAdd(Kind kind, const std::string& id);
+  AdInfo InfoOf(const Unit& unit, double revenue = 0.0) const;
+  void Load(Kind kind, const std::string& adUnitId);
+  bool IsReady(Kind kind, const std::string& adUnitId) const;
+  void Show(Kind kind, const std::string& adUnitId);
+  void Resolve(Unit& unit);
+  void PlayCard();
+  void Close();
+  void Report(std::function<void()> raise) { reports_.push_back(std::move(raise)); }
+  AdCreative NextCreative();
+
+  AdSettings settings_;
+  std::mt19937_64 fillDraws_;
+  size_t nextCreative_ = 0;
+  double now_ = 0.0;
+  std::string sdkKey_;  // a secret of the game's account: never logged or shown
+  std::string userId_;
+  std::vector<std::string> dataProcessing_;
+  bool initializing_ = false;
+  bool initialized_ = false;
+  double initializedAt_ = 0.0;
+  std::vector<Unit> units_;
+  std::optional<Showing> showing_;
+  std::optional<AdCard> card_;
+  bool debuggerOpen_ = false;
+  std::vector<std::function<void()>> reports_;
+};
+
+}  // namespace engine

@@ -29,6 +29,7 @@ int RunBot(const PlayOptions& options) {
   session.tracePath = options.trace;
   session.fresh = game.fresh;
   session.startLevel = game.level;
+  session.ads = AdSettingsOf(game);
   session.stopRequested = engine::QuitRequested;
   if (options.secondsGiven) session.runSeconds = options.seconds;
   // --seconds alone bounds the run by time; --levels, or neither, by levels.

@@ -1,4 +1,4 @@
-// `swingrun check-content [DIR]`: loads every scene and template of a content folder and prints each
+// `swingrun check-content [DIR]`: loads every scene, template and house advert of a content folder and prints each
 // problem on its own line as `file: object/path: field: what is wrong`; exits 1 when there is any.
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/Engine.h"
+#include "engine/services/AdCreatives.h"
 #include "game/GameModule.h"
 
 namespace app {
@@ -30,13 +31,16 @@ int CheckContent(const CheckOptions& options) {
   // The game's start-up registers every component type that content may name.
   engine::Engine engine;
   game::Install(engine);
-  const auto result = engine::ContentCheck::Run(root, engine.GetSystem<engine::ComponentRegistry>());
+  auto result = engine::ContentCheck::Run(root, engine.GetSystem<engine::ComponentRegistry>());
+  // The house adverts of the desktop ad service are content too.
+  const auto adverts = engine::AdCreatives::Load(root, result.problems);
   for (const auto& p : result.problems) std::printf("%s\n", p.ToString().c_str());
   if (!result.problems.empty()) {
     std::fprintf(stderr, "check-content: %zu problem(s) in %s\n", result.problems.size(), root.c_str());
     return 1;
   }
-  std::printf("check-content: %s is fine (%d scenes, %d templates)\n", root.c_str(), result.scenes, result.templates);
+  std::printf("check-content: %s is fine (%d scenes, %d templates, %zu adverts)\n", root.c_str(), result.scenes,
+              result.templates, adverts.size());
   return 0;
 }
 

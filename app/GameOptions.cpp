@@ -5,6 +5,7 @@
 
 #include "app/OptionChecks.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/services/AdSettings.h"
 
 namespace app {
 
@@ -41,6 +42,22 @@ void AddGameOptions(CLI::App& cmd, GameOptions& out) {
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   cmd.add_flag("--fresh", out.fresh,
                "wipe the named profile's settings and progress first (needs --data or --profile)");
+  cmd.add_option("--ad-fill", out.adFill,
+                 "the chance from 0 to 1 that the desktop ad service fills an advert (default: 1)")
+      ->type_name("RATE")
+      ->check(FiniteRange(0.0, 1.0));
+  cmd.add_option("--ad-latency", out.adLatency,
+                 "seconds the desktop ad service takes to start and to load an advert (default: 0.5)")
+      ->type_name("SECONDS")
+      ->check(FiniteRange(0.0, engine::AdSettings::kMaxLatency));
+}
+
+engine::AdSettings AdSettingsOf(const GameOptions& options) {
+  engine::AdSettings ads;
+  ads.fillRate = options.adFill;
+  ads.latency = options.adLatency;
+  ads.seed = options.seed;
+  return ads;
 }
 
 std::string CheckGameOptions(const GameOptions& options) {

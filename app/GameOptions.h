@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/services/AdSettings.h"
+
 namespace CLI {
 class App;
 }
@@ -28,15 +30,20 @@ struct GameOptions {
   std::string content;     // --content DIR; empty: the content next to the executable or installed
   int level = 0;           // --level N: start this run at level N (as players count); 0 continues the stored one
   bool fresh = false;      // --fresh: wipe the profile's settings before the game starts
+  float adFill = 1.0f;     // --ad-fill RATE: the chance that the desktop ad service fills a load
+  float adLatency = 0.5f;  // --ad-latency SECONDS: how long the desktop ad service takes to load
 };
 
 // --data DIR and --profile NAME.
 void AddProfileOptions(CLI::App& cmd, ProfileOptions& out);
-// The profile options and --seed, --content, --level, --fresh.
+// The profile options and --seed, --content, --level, --fresh, --ad-fill, --ad-latency.
 void AddGameOptions(CLI::App& cmd, GameOptions& out);
 
 // What every game-running command checks before it starts: --fresh only with a named profile. Empty
 // when the options are fine, else why they are not.
 std::string CheckGameOptions(const GameOptions& options);
+
+// The desktop ad service's settings the options ask for (its creatives come from the content).
+engine::AdSettings AdSettingsOf(const GameOptions& options);
 
 }  // namespace app

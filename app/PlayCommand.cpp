@@ -17,6 +17,7 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/QuitSignal.h"
+#include "engine/services/AdServices.h"
 #include "engine/services/AnalyticsServices.h"
 #include "game/GameModule.h"
 
@@ -51,6 +52,10 @@ int RunPlay(const PlayOptions& options) {
     store.Save();
   }
   game::Install(engine);
+  if (std::string why; !engine::InstallDesktopAds(engine, content, AdSettingsOf(game), &why)) {
+    std::fprintf(stderr, "swingrun: %s\n", why.c_str());
+    return 1;
+  }
   // The engine's scene list keeps the library for as long as it needs it.
   auto library =
       std::make_shared<engine::ContentLibrary>(content, engine.GetSystem<engine::ComponentRegistry>(), engine.Layers());

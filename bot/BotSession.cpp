@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProfileLock.h"
 #include "engine/platform/SqliteSettingsStore.h"
+#include "engine/services/AdServices.h"
 #include "engine/services/AnalyticsServices.h"
 #include "engine/slicer/Slicer.h"
 #include "game/GameModule.h"
@@ -78,6 +79,7 @@ bool BotSession::Boot(std::string* error) {
     return fail(why);
   }
   game::Install(*engine_);
+  if (std::string why; !engine::InstallDesktopAds(*engine_, options_.content, options_.ads, &why)) return fail(why);
   RegisterUiComponents(engine_->GetSystem<engine::ComponentRegistry>());
   library_ = std::make_shared<engine::ContentLibrary>(options_.content, engine_->GetSystem<engine::ComponentRegistry>(),
                                                       engine_->Layers());

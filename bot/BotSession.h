@@ -11,6 +11,7 @@
 #include "bot/Bot.h"
 #include "bot/SceneBuildWatch.h"
 #include "engine/core/Ref.h"
+#include "engine/services/AdSettings.h"
 
 namespace engine {
 class ContentLibrary;
@@ -35,6 +36,7 @@ struct SessionOptions {
   // Asked before every frame of PlayLevels: true stops the run (a quit signal).
   std::function<bool()> stopRequested;
   BotSettings bot;
+  engine::AdSettings ads;  // the desktop ad service; its creatives come from the content
 };
 
 // Why PlayLevels stopped before all its levels had ended.

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bot/BotSession.h"
+#include "engine/services/AnalyticsServices.h"
+#include "engine/services/SqliteEventQueue.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+// Five levels played by the bot on the shipped content, then the profile's analytics queue read as
+// `swingrun analytics` prints it: the level and advert events, in order.
+class AdScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = fs::path(::testing::TempDir()) /
+           (std::string("swingrun_ads_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(data);
+    fs::create_directories(data);
+  }
+  void TearDown() override { fs::remove_all(data); }
+
+  // The bot's results, as "won" or "lost" per level, after five levels with the given fill rate.
+  Lines PlayFiveLevels(float fillRate) {
+    app::SessionOptions options;
+    options.content = SWINGRUN_CONTENT_DIR;
+    options.dataFolder = data.string();
+    options.fresh = true;
+    options.seed = 7;
+    options.levelTimeLimit = 180.0f;
+    options.ads.fillRate = fillRate;
+    app::BotSession session(options);
+    std::string error;
+    EXPECT_TRUE(session.Boot(&error)) << error;
+    EXPECT_TRUE(session.PlayLevels(5));
+    Lines results;
+    for (const auto& r : session.Results()) results.push_back(r.won ? "won" : "lost");
+    return results;
+  }
+
+  Lines QueuedEvents() const {
+    std::string error;
+    auto queue = engine::SqliteEventQueue::Open((data / engine::AnalyticsServices::kQueueFileName).string(), &error);
+    EXPECT_NE(queue, nullptr) << error;
+    Lines out;
+    if (!queue) return out;
+    for (const auto& e : queue->Oldest("events", std::numeric_limits<std::size_t>::max())) {
+      for (const char* prefix : {"level_", "banner_", "interstitial_"}) {
+        if (e.name.rfind(prefix, 0) == 0) out.push_back(e.name + (e.properties == "{}" ? "" : " " + e.properties));
+      }
+    }
+    return out;
+  }
+
+  fs::path data;
+};
+
+TEST_F(AdScenarioTest, FiveLevelsPlayedByTheBotQueueTheAdvertEventsAroundEachLevel) {
+  struct Case {
+    const char* name;
+    float fill;
+    bool completes;  // interstitials are displayed
+  };
+  for (const Case& c : {Case{"every advert fills", 1.0f, true}, Case{"no advert fills", 0.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(PlayFiveLevels(c.fill), Lines(5, "won")) << "adverts must not stop the bot winning";
+    Lines expected;
+    for (int level = 1; level <= 5; ++level) {
+      const std::string id = R"({"level_id":)" + std::to_string(level) + "}";
+      expected.push_back("level_started " + id);
+      if (level > 1) {
+        expected.push_back(R"(interstitial_started {"placement":"level start"})");
+        if (c.completes) expected.push_back(R"(interstitial_complete {"placement":"level start"})");
+      }
+      expected.push_back("banner_started");
+      expected.push_back("level_completed " + id);
+      expected.push_back("banner_completed");
+    }
+    EXPECT_EQ(QueuedEvents(), expected);
+    fs::remove_all(data);
+    fs::create_directories(data);
+  }
+}
+
+}  // namespace

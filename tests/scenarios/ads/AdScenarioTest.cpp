@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "bot/BotSession.h"
+#include "engine/core/Engine.h"
+#include "engine/services/AdServices.h"
 #include "engine/services/AnalyticsServices.h"
 #include "engine/services/SqliteEventQueue.h"
+#include "engine/ui/InputState.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace {
 
@@ -86,6 +90,42 @@ TEST_F(AdScenarioTest, FiveLevelsPlayedByTheBotQueueTheAdvertEventsAroundEachLev
     fs::remove_all(data);
     fs::create_directories(data);
   }
+}
+
+TEST_F(AdScenarioTest, HoldingTheTopRightCornerFiveSecondsLogsTheDebuggerWithoutKeyOrUnitIdentifiers) {
+  app::SessionOptions options;
+  options.content = SWINGRUN_CONTENT_DIR;
+  options.dataFolder = data.string();
+  app::BotSession session(options);
+  std::string error;
+  ASSERT_TRUE(session.Boot(&error)) << error;
+  session.PlaySeconds(2.0f);
+  engine::Engine& game = session.Engine();
+  const engine::Vec2 corner = game.GetSystem<engine::InputState>().ScreenSize() - engine::Vec2(10.0f);
+  auto& ui = game.GetSystem<engine::UiEventSystem>();
+  ASSERT_NE(ui.Raycast(corner), nullptr);
+  EXPECT_EQ(ui.Raycast(corner)->Name(), "MediationDebugger");
+  const int finger = 7;  // the bot plays with its own
+  ui.PointerDown(corner, finger);
+  session.PlaySeconds(4.9f);
+  engine::AdDesktopService& ads = *game.GetSystem<engine::AdServices>().Desktop();
+  EXPECT_FALSE(ads.IsDebuggerOpen());
+  session.PlaySeconds(0.2f);
+  ui.PointerUp(corner, finger);
+  session.PlaySeconds(0.1f);
+  EXPECT_TRUE(ads.IsDebuggerOpen());
+
+  Lines debugger;
+  for (const auto& line : session.TraceLines()) {
+    EXPECT_EQ(line.find("-house"), std::string::npos) << "a key or unit identifier was logged: " << line;
+    if (line.find("mediation debugger") != std::string::npos || line.find(" unit 1: ") != std::string::npos) {
+      debugger.push_back(line);
+    }
+  }
+  ASSERT_EQ(debugger.size(), 4u) << "the service line and one line per unit";
+  EXPECT_NE(debugger[1].find("rewarded unit 1: ready, retry attempt 0, last error none"), std::string::npos);
+  EXPECT_NE(debugger[2].find("interstitial unit 1: ready, retry attempt 0, last error none"), std::string::npos);
+  EXPECT_NE(debugger[3].find("banner unit 1: shown"), std::string::npos);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ struct AdCreative {
   std::string title;
   Color background{0.1f, 0.1f, 0.1f, 1.0f};
   Color text = Color::White();
-  std::string sprite;      // a sprite by name, drawn on the card; empty for none
-  float duration = 5.0f;   // seconds a full-screen card plays (and runs before it closes by itself)
-  float closeDelay = 2.0f; // seconds before the card's close button appears
+  std::string sprite;       // a sprite by name, drawn on the card; empty for none
+  float duration = 5.0f;    // seconds a full-screen card plays (and runs before it closes by itself)
+  float closeDelay = 2.0f;  // seconds before the card's close button appears
 };
 
 }  // namespace engine

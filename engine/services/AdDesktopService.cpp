@@ -171,8 +171,9 @@ void AdDesktopService::Resolve(Unit& unit) {
     } else {
       // A banner keeps what it has and tries again later, as banners refresh by themselves.
       ++unit.failures;
-      unit.lastError = Describe(initialized_ ? Error(AdErrorInfo::kNoFill, "no fill")
-                                             : Error(AdErrorInfo::kNotInitialized, "the ad service is not initialised"));
+      unit.lastError =
+          Describe(initialized_ ? Error(AdErrorInfo::kNoFill, "no fill")
+                                : Error(AdErrorInfo::kNotInitialized, "the ad service is not initialised"));
       unit.dueAt = now_ + kBannerRetrySeconds;
     }
     return;
@@ -253,7 +254,8 @@ void AdDesktopService::Advance(double now) {
 std::vector<AdBannerView> AdDesktopService::Banners() const {
   std::vector<AdBannerView> out;
   for (const Unit& u : units_) {
-    if (u.kind == Kind::Banner) out.push_back(AdBannerView{u.label, u.position, u.background, u.shown, u.filled, u.creative});
+    if (u.kind == Kind::Banner)
+      out.push_back(AdBannerView{u.label, u.position, u.background, u.shown, u.filled, u.creative});
   }
   return out;
 }

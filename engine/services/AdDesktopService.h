@@ -59,8 +59,8 @@ class AdDesktopService : public AdService {
   // What the window draws and what a player does with it.
   bool IsInitialized() const { return initialized_; }
   const std::optional<AdCard>& CurrentCard() const { return card_; }
-  void ClickCard();   // the player tapped the advert
-  bool CloseCard();   // the close button: false (and nothing happens) while it is not shown
+  void ClickCard();  // the player tapped the advert
+  bool CloseCard();  // the close button: false (and nothing happens) while it is not shown
   std::vector<AdBannerView> Banners() const;
   bool IsDebuggerOpen() const { return debuggerOpen_; }
   void CloseDebugger() { debuggerOpen_ = false; }

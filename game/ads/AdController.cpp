@@ -27,7 +27,8 @@ void AdController::Start() {
 }
 
 void AdController::OnDestroy() {
-  if (LevelsController* levels = _levels.Get()) levels->OnLevelLoaded.Remove(this, &AdController::Instance_OnLevelLoaded);
+  if (LevelsController* levels = _levels.Get())
+    levels->OnLevelLoaded.Remove(this, &AdController::Instance_OnLevelLoaded);
   if (GameC* game = _game.Get()) game->OnLevelEnd.Remove(this, &AdController::Instance_OnLevelEnd);
 }
 

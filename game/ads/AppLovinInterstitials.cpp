@@ -34,9 +34,7 @@ bool AppLovinInterstitials::Show(std::function<void()> callback) {
   return true;
 }
 
-void AppLovinInterstitials::OnInterstitialLoadedEvent(const std::string&, const engine::AdInfo&) {
-  _retryAttempt = 0;
-}
+void AppLovinInterstitials::OnInterstitialLoadedEvent(const std::string&, const engine::AdInfo&) { _retryAttempt = 0; }
 
 void AppLovinInterstitials::OnInterstitialLoadFailedEvent(const std::string&, const engine::AdErrorInfo&) {
   ++_retryAttempt;
@@ -62,6 +60,4 @@ void AppLovinInterstitials::OnInterstitialAdFailedToDisplayEvent(const std::stri
 
 void AppLovinInterstitials::OnInterstitialClickedEvent(const std::string&, const engine::AdInfo&) {}
 
-void AppLovinInterstitials::OnInterstitialHiddenEvent(const std::string&, const engine::AdInfo&) {
-  LoadInterstitial();
-}
+void AppLovinInterstitials::OnInterstitialHiddenEvent(const std::string&, const engine::AdInfo&) { LoadInterstitial(); }

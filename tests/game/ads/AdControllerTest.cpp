@@ -10,18 +10,14 @@
 #include "engine/services/AnalyticsServices.h"
 #include "game/ads/AdController.h"
 #include "game/ads/AppLovinHelper.h"
-#include "game/analytics/AmplitudeHelper.h"
 #include "game/flow/GameC.h"
 #include "game/flow/LevelsController.h"
-#include "game/flow/SceneLevelsProvider.h"
-#include "game/save/SaveLoadSystem.h"
+#include "game/flow/MainSceneFixture.h"
 #include "game/save/TestStore.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-struct LevelRoot : engine::Component {};
 
 // The game booted from a main scene with the session, the loader, the analytics helper, the ad helper
 // and the ad controller, over the desktop ad service, with three level scenes.
@@ -35,28 +31,18 @@ class AdControllerTest : public ::testing::Test {
     settings.fillRate = fillRate;
     settings.latency = latency;
     desktop().Configure(settings);
-    std::vector<engine::SceneEntry> list;
-    list.push_back({"Main", [](engine::Engine& e) {
-                      e.CreateObject("SaveLoadSystem").AddComponent<SaveLoadSystem>();
-                      e.CreateObject("AmplitudeHelper").AddComponent<AmplitudeHelper>();
-                      e.CreateObject("GameC").AddComponent<GameC>();
-                      auto& levels = e.CreateObject("LevelsController");
-                      levels.AddComponent<LevelsController>();
-                      levels.AddComponent<SceneLevelsProvider>();
-                      auto& helper = e.CreateObject("AppLovinHelper").AddComponent<AppLovinHelper>();
-                      helper.sdkKey = "key";
-                      helper.androidInterstitialId = "inter";
-                      helper.androidRewardedId = "rewarded";
-                      helper.androidBannerId = "banner";
-                      e.CreateObject("AdController").AddComponent<AdController>();
-                      return true;
-                    }});
-    for (int i = 1; i <= 3; ++i) {
-      list.push_back({"Level" + std::to_string(i), [](engine::Engine& e) {
-                        e.CreateObject("Level").AddComponent<LevelRoot>();
-                        return true;
-                      }});
-    }
+    // The session's main scene, with the ad helper and the controller beside its components.
+    std::vector<engine::SceneEntry> list = flow_test::SceneList(3);
+    list[0].build = [session = list[0].build](engine::Engine& e) {
+      if (!session(e)) return false;
+      auto& helper = e.CreateObject("AppLovinHelper").AddComponent<AppLovinHelper>();
+      helper.sdkKey = "key";
+      helper.androidInterstitialId = "inter";
+      helper.androidRewardedId = "rewarded";
+      helper.androidBannerId = "banner";
+      e.CreateObject("AdController").AddComponent<AdController>();
+      return true;
+    };
     engine->Scenes().SetSceneList(std::move(list));
     ASSERT_TRUE(engine->Scenes().LoadScene(0));
     LevelsController::Instance()->OnLevelLoaded.Add([this] { ++loads; });

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "engine/services/AdCreatives.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST(AdCreativesTest, ABadCreativeIsRefusedNamingTheFieldAndWhatIsWrong) {
 }
 
 TEST(AdCreativesTest, AFolderLoadsSortedAndARefusedFileLeavesTheOthers) {
-  services_test::TempFolder root;
+  testing_support::TempFolder root;
   std::filesystem::create_directories(root.Path() / "ads");
   auto write = [&](const std::string& name, const std::string& text) {
     std::ofstream(root.Path() / "ads" / name) << text;

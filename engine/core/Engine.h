@@ -47,7 +47,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running (the newest one alive), or nullptr.
+  // The newest engine alive, or nullptr: only the fallback of free functions that have no engine of their
+  // own (Rand(), Log lines without a context object). Components use engine(), routines ThisEngine.
   static Engine* Current();
 
   void Tick(float dt);

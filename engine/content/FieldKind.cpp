@@ -32,6 +32,8 @@ const char* ToString(FieldKind kind) {
       return "sprite";
     case FieldKind::LayerMask:
       return "layer mask";
+    case FieldKind::Record:
+      return "record";
   }
   return "?";
 }

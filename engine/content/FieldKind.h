@@ -18,6 +18,7 @@ enum class FieldKind : int {
   TemplateRef = 11,   // a template by asset name
   Sprite = 12,        // a sprite by name
   LayerMask = 13,     // layers by name, stored as a bit mask
+  Record = 14,        // a small record of named fields (see RecordFields.h)
 };
 
 const char* ToString(FieldKind kind);

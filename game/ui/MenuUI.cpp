@@ -7,6 +7,7 @@
 #include "game/flow/LevelsController.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/LoseUI.h"
+#include "game/ui/SettingsUI.h"
 #include "game/ui/WinUI.h"
 #include "game/util/CoroutineTemplate.h"
 

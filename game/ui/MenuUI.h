@@ -14,6 +14,7 @@ namespace Vantle::UI {
 class LevelUI;
 }
 class LoseUI;
+class SettingsUI;
 class WinUI;
 
 // The hub of the screen canvas. It shows the win or the lose screen when a level ends, snaps the black
@@ -25,7 +26,7 @@ class MenuUI : public engine::Component {
   static MenuUI* Instance() { return _instance.Get(); }
 
   // Content.
-  engine::Ref<engine::GameObject> settingsUI;  // the settings panel's object, held for the content
+  engine::Ref<SettingsUI> settingsUI;  // the settings panel, held for the content
   engine::Ref<WinUI> winUI;
   engine::Ref<LoseUI> loseUI;
   engine::Ref<Vantle::UI::LevelUI> levelUI;

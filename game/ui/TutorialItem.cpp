@@ -1,0 +1,15 @@
+#include "game/ui/TutorialItem.h"
+
+#include "engine/content/ComponentType.h"
+#include "engine/core/GameObject.h"
+#include "game/util/Extensions.h"
+
+namespace Vantle::UI {
+
+void TutorialItem::Play() { Extensions::SetActive(*gameObject()); }
+
+void TutorialItem::RegisterType(engine::ComponentRegistry& registry) {
+  registry.Add(engine::ComponentType<TutorialItem>("TutorialItem"));
+}
+
+}  // namespace Vantle::UI

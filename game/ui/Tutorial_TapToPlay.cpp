@@ -1,0 +1,44 @@
+#include "game/ui/Tutorial_TapToPlay.h"
+
+#include "engine/content/ComponentType.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/util/CoroutineTemplate.h"
+#include "game/util/Extensions.h"
+
+namespace Vantle::UI {
+
+namespace {
+
+CoroutineTemplate::Settings EasedPingPong(float delay) {
+  return CoroutineTemplate::Settings(false, delay, true, false, 0.0f, CoroutineTemplate::EaseInOutCurve());
+}
+
+}  // namespace
+
+void Tutorial_TapToPlay::Play() {
+  Extensions::SetActive(*gameObject());
+  if (circle) circle->Color(engine::Color::White().WithAlpha(0.0f));
+  CoroutineTemplate::RepeatCoroutine(*this, 2.0f * moveTime + interval, [this](int) { Tap(); });
+}
+
+void Tutorial_TapToPlay::Tap() {
+  if (engine::RectTransform* rect = hand.Get()) {
+    CoroutineTemplate::ScaleTo(*this, *rect->gameObject(), engine::Vec3(0.9f), moveTime, CoroutineTemplate::Axis::ALL,
+                               {}, EasedPingPong(0.0f));
+  }
+  if (engine::Image* flash = circle.Get()) {
+    CoroutineTemplate::ChangeAlpha(*this, 0.35f * moveTime, *flash, 1.0f, {}, EasedPingPong(0.65f * moveTime));
+  }
+}
+
+void Tutorial_TapToPlay::RegisterType(engine::ComponentRegistry& registry) {
+  registry.Add(engine::ComponentType<Tutorial_TapToPlay>("Tutorial_TapToPlay")
+                   .Field("hand", &Tutorial_TapToPlay::hand)
+                   .Field("circle", &Tutorial_TapToPlay::circle)
+                   .Field("moveTime", &Tutorial_TapToPlay::moveTime)
+                   .Field("interval", &Tutorial_TapToPlay::interval));
+}
+
+}  // namespace Vantle::UI

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/audio/SoundLibrary.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/LayerTable.h"
 
@@ -44,6 +45,8 @@ ContentCheck::Result ContentCheck::Run(const fs::path& root, const ComponentRegi
     library->LoadScene(name);
     ++result.scenes;
   }
+  SoundLibrary sounds;
+  library->LoadSounds(sounds);
   result.problems = library->Problems();
   return result;
 }

@@ -11,7 +11,8 @@ namespace engine {
 class ComponentRegistry;
 
 // Loads every file of a content folder: the layer table, the scene list, every scene in scenes/ and
-// every template below templates/ (listed or not), and gathers what is wrong with them.
+// every template below templates/ (listed or not), every sound below sounds/, and gathers what is wrong
+// with them.
 class ContentCheck {
  public:
   struct Result {

@@ -5,6 +5,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/audio/SoundRecipe.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/JsonDocument.h"
 #include "engine/content/TemplateReader.h"
@@ -358,7 +361,39 @@ bool ContentLibrary::InstallInto(Engine& engine) {
                               }});
   }
   engine.Scenes().SetSceneList(std::move(list));
+  const size_t before = problems_.size();
+  LoadSounds(engine.GetSystem<AudioSystem>().Sounds());
+  for (size_t i = before; i < problems_.size(); ++i) Log::Warning(problems_[i].ToString());
   return true;
+}
+
+int ContentLibrary::LoadSounds(SoundLibrary& sounds) {
+  const fs::path dir = root_ / "sounds";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return 0;
+  std::set<std::string> names;
+  for (fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    fs::path rel = it->path().lexically_relative(dir);
+    rel.replace_extension();
+    names.insert(rel.generic_string());
+  }
+  int added = 0;
+  for (const std::string& name : names) {
+    const std::string file = "sounds/" + name + ".json";
+    std::string text;
+    if (!ReadText(file, text)) continue;
+    std::string error;
+    const auto recipe = SoundRecipe::Parse(text, error);
+    if (!recipe) {
+      Report({file, "", "", error});
+      continue;
+    }
+    sounds.Add(name, *recipe);
+    ++added;
+  }
+  return added;
 }
 
 void ContentLibrary::InstantiateScene(Engine& engine, const Template& scene) {

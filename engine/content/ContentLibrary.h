@@ -19,6 +19,7 @@ class ComponentRegistry;
 class Engine;
 class GameObject;
 class LayerTable;
+class SoundLibrary;
 
 // Reads the content folder: the scene list (scenes.json), scenes (scenes/NAME.json), templates
 // (templates/NAME.json) and the layer table (layers.json). Every file is checked whole when it loads;
@@ -54,8 +55,13 @@ class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
 
   // Loads layers.json into the engine's layer table and installs scenes.json as the engine's scene
   // list, each entry building its scene through this library. False (with problems) when either is
-  // refused or the list names a scene file that does not exist.
+  // refused or the list names a scene file that does not exist. The sounds go to the engine's audio
+  // system; a refused sound file is logged and the game goes on without that sound.
   bool InstallInto(Engine& engine);
+
+  // Adds every sound file below sounds/ (sounds/NAME.json is the sound NAME) to `sounds`; a refused file
+  // is reported and left out, so that sound stays silent. Answers how many sounds were added.
+  int LoadSounds(SoundLibrary& sounds);
 
   // Builds a loaded scene into the active scene: its root objects become root objects of the scene.
   static void InstantiateScene(Engine& engine, const Template& scene);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ComponentType.h"
 #include "engine/core/Engine.h"
@@ -80,6 +81,7 @@ void EnemyBrain::Attack() {
 void EnemyBrain::Death(const engine::Vec3& hitNormal) {
   if (_isDead) return;
   _isDead = true;
+  engine().GetSystem<engine::AudioSystem>().Play("kill");
   if (engine::CapsuleCollider* c = _collider.Get()) c->Enabled(false);
   if (engine::Animator* a = enemyAnimator.Get()) a->Enabled(false);
   StartBlink();

@@ -1,5 +1,6 @@
 #include "game/combat/StickChecker.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ComponentType.h"
 #include "engine/core/Engine.h"
@@ -24,6 +25,7 @@ void StickChecker::OnCollisionEnter(const engine::Collision& collision) {
   const engine::ContactPoint contact = collision.contacts[0];
   EnemyBrain* brain = other->GetComponentInParent<EnemyBrain>();
   if (!brain) return;
+  engine().GetSystem<engine::AudioSystem>().Play("hit");
   brain->Death(contact.normal);
   SpawnHitEffect(contact.point);
 }

@@ -1,5 +1,6 @@
 #include "game/hero/BallDrag.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flow/LevelController.h"
@@ -32,6 +33,8 @@ void BallDrag::MovingInputSystem(engine::Vec2 drag) {
   if (!body) return;
   body->AddRelativeForce(engine::Vec3(drag.x * dragSpeedInput, 0.0f, drag.y * dragSpeedInput),
                          engine::ForceMode::Force);
+  // The whoosh grows with the weapon's speed; below the sound's intensity range it stays silent.
+  engine().GetSystem<engine::AudioSystem>().Play("swing", glm::length(body->Velocity()));
 }
 
 void BallDrag::AddSpeed() { dragSpeedInput *= 1.5f; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentType.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -34,6 +35,7 @@ void Coin::Move(engine::RectTransform& target) {
 void Coin::Arrive() {
   if (_arrived) return;
   _arrived = true;
+  engine().GetSystem<engine::AudioSystem>().Play("coin");
   if (SaveLoadData* data = SLS::Data()) data->Game.Coins.Value(data->Game.Coins.Value() + 1);
   if (CoinsForm* form = CoinsForm::Instance()) form->AddCoins();
   engine::Image* image = _image.Get();

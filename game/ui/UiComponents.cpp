@@ -4,6 +4,7 @@
 #include "game/ui/Coin.h"
 #include "game/ui/CoinMove.h"
 #include "game/ui/CoinsForm.h"
+#include "game/ui/GameSounds.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/LoseUI.h"
@@ -54,4 +55,5 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
   Vantle::UI::StarsUI::RegisterType(registry);
   MiniSceneHelper::RegisterType(registry);
   Spliter::RegisterType(registry);
+  GameSounds::RegisterType(registry);
 }

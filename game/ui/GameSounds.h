@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class ComponentRegistry;
+}  // namespace engine
+
+// The game's sound follows the player's stored sound choice: off silences it at once and keeps it off,
+// also from the start of the next run. On top it plays the sounds of the screens: the win or the lose
+// jingle when a level ends ("win", "lose") and a tap for every press of a button of the main scene
+// ("tap"). The play sounds are played where they happen: the weapon's swing ("swing", by its speed),
+// its hits ("hit"), kills ("kill") and every coin that lands in the counter ("coin").
+class GameSounds : public engine::Component {
+ public:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  const char* TypeName() const override { return "GameSounds"; }
+
+  static void RegisterType(engine::ComponentRegistry& registry);
+
+ private:
+  void ApplySoundSetting(bool soundEnabled);
+  void OnLevelEnd(bool playerWon);
+  void OnButton();
+
+  bool _settingFollowed = false;
+  std::vector<engine::Ref<engine::Button>> _buttons;
+};

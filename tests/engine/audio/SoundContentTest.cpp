@@ -11,6 +11,7 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/LayerTable.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -33,16 +34,11 @@ TEST(SoundContent, TheShippedSoundsHoldEverySoundTheGamePlays) {
 
 class SoundFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::path(::testing::TempDir()) /
-           (std::string("swingrun_sounds_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "sounds" / "ui");
-  }
-  void TearDown() override { fs::remove_all(root); }
+  void SetUp() override { fs::create_directories(root / "sounds" / "ui"); }
   void Write(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
 
-  fs::path root;
+  testing_support::TempFolder folder;
+  fs::path root = folder.Path();
   engine::ComponentRegistry registry;
   engine::LayerTable layers;
 };

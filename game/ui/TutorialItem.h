@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/util/CoroutineTemplate.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -19,6 +20,10 @@ class TutorialItem : public engine::Component {
   const char* TypeName() const override { return "TutorialItem"; }
 
   static void RegisterType(engine::ComponentRegistry& registry);
+
+ protected:
+  // The hints' animations run on the ease in-out curve, with an optional delay and ping-pong.
+  static CoroutineTemplate::Settings Eased(float delay = 0.0f, bool pingPong = false);
 };
 
 }  // namespace Vantle::UI

@@ -8,16 +8,6 @@
 
 namespace Vantle::UI {
 
-namespace {
-
-CoroutineTemplate::Settings Eased() {
-  CoroutineTemplate::Settings settings;
-  settings.curve = CoroutineTemplate::EaseInOutCurve();
-  return settings;
-}
-
-}  // namespace
-
 void Tutorial_HoldToMove::Play() {
   Extensions::SetActive(*gameObject());
   const float period = 2.0f * moveTime + 2.0f * pressTime + interval;

@@ -9,16 +9,6 @@
 
 namespace Vantle::UI {
 
-namespace {
-
-CoroutineTemplate::Settings Eased() {
-  CoroutineTemplate::Settings settings;
-  settings.curve = CoroutineTemplate::EaseInOutCurve();
-  return settings;
-}
-
-}  // namespace
-
 void Tutorial_Swipe::Play() {
   Extensions::SetActive(*gameObject());
   CoroutineTemplate::RepeatCoroutine(*this, moveTime, [this](int) { Sweep(); });

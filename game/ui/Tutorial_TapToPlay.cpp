@@ -9,14 +9,6 @@
 
 namespace Vantle::UI {
 
-namespace {
-
-CoroutineTemplate::Settings EasedPingPong(float delay) {
-  return CoroutineTemplate::Settings(false, delay, true, false, 0.0f, CoroutineTemplate::EaseInOutCurve());
-}
-
-}  // namespace
-
 void Tutorial_TapToPlay::Play() {
   Extensions::SetActive(*gameObject());
   if (circle) circle->Color(engine::Color::White().WithAlpha(0.0f));
@@ -26,10 +18,10 @@ void Tutorial_TapToPlay::Play() {
 void Tutorial_TapToPlay::Tap() {
   if (engine::RectTransform* rect = hand.Get()) {
     CoroutineTemplate::ScaleTo(*this, *rect->gameObject(), engine::Vec3(0.9f), moveTime, CoroutineTemplate::Axis::ALL,
-                               {}, EasedPingPong(0.0f));
+                               {}, Eased(0.0f, true));
   }
   if (engine::Image* flash = circle.Get()) {
-    CoroutineTemplate::ChangeAlpha(*this, 0.35f * moveTime, *flash, 1.0f, {}, EasedPingPong(0.65f * moveTime));
+    CoroutineTemplate::ChangeAlpha(*this, 0.35f * moveTime, *flash, 1.0f, {}, Eased(0.65f * moveTime, true));
   }
 }
 

@@ -23,41 +23,32 @@ class TutorialFlowTest : public hud_test::HudTest {
  protected:
   void SetUp() override { NewRun(); }
 
-  // A new run of the game on the same stored profile; the tutorial layer is on the screen from the
-  // start, as in the main scene.
+  // A new run of the game on the same stored profile, with the tutorial layer on the screen. The layer
+  // joins the booted screen before any level has ended; the level is then started again, so that the
+  // starter sees a level start as it does in the main scene.
   void NewRun() {
     engine.reset();
-    engine = std::make_unique<engine::Engine>();
-    engine->GetSystem<engine::Platform>().SetStore(std::make_unique<test_support::TestStore>(shared));
+    Boot();
     engine::Engine& e = *engine;
     {
       engine::Engine::AwakeBatch batch(e);
-      e.CreateObject("SaveLoadSystem").AddComponent<SaveLoadSystem>();
-      e.CreateObject("GameC").AddComponent<GameC>();
-      auto& levels = e.CreateObject("LevelsController");
-      levels.AddComponent<LevelsController>();
-      levels.AddComponent<CustomLevelsProvider>();
-      level = &e.CreateObject("Level").AddComponent<LevelController>();
-      auto& canvasGo = e.CreateObject("Canvas");
-      canvasGo.AddComponent<engine::Canvas>();
-      auto& surface = Element("Input", &canvasGo.transform(), {0, 0}, {1, 1}, {0, 0});
-      surface.AddComponent<engine::Image>().Color(engine::Color::Clear());
-      surface.AddComponent<InputSystem>();
-      auto& hold = Element("HoldToMove", &canvasGo.transform(), {0.5f, 0.3f}, {0.5f, 0.3f}, {300, 100});
+      Transform* canvas = &e.Find("Canvas")->transform();
+      auto& hold = Element("HoldToMove", canvas, {0.5f, 0.3f}, {0.5f, 0.3f}, {300, 100});
       holdItem = &hold.AddComponent<Vantle::UI::Tutorial_HoldToMove>();
       holdItem->hand = Element("Hand", &hold.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80})
                            .GetComponent<engine::RectTransform>();
-      auto& type = Element("TypeText", &canvasGo.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100});
+      auto& type = Element("TypeText", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100});
       typeItem = &type.AddComponent<Tutorial_TypeText>();
       typeItem->text = &type.AddComponent<engine::Label>();
-      auto& controllerGo = e.CreateObject("Tutorial", &canvasGo.transform());
+      auto& controllerGo = e.CreateObject("Tutorial", canvas);
       controller = &controllerGo.AddComponent<Vantle::UI::TutorialController>();
       controller->tutorialItems = {holdItem, typeItem};
       starter = &controllerGo.AddComponent<TutorialStarter>();
       starter->item = holdItem;
     }
-    engine->Tick(kFrame);
-    engine->Tick(kFrame);  // level 0 starts
+    engine->Tick(kFrame);  // the layer's first frame
+    GameC::Instance()->RestartLevel();
+    engine->RunFrames(3);
   }
 
   std::vector<int> Passed() { return Data().TutorialData.Passed.Value(); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/ads/AdController.h"
 #include "game/analytics/AmplitudeHelper.h"
 #include "game/combat/HitParticlesHolder.h"
 #include "game/flow/GameC.h"
@@ -88,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(EverySingletonClass, SingletonSlots,
                                          Case<PerfectController>("PerfectController", &PerfectController::Instance),
                                          Case<InputSystem>("InputSystem", &InputSystem::Instance),
                                          Case<AmplitudeHelper>("AmplitudeHelper", &AmplitudeHelper::Inctance),
+                                         Case<AdController>("AdController", &AdController::Instance),
                                          Case<SlotProbe>("MonoSingletons", &SlotProbe::Instance)),
                          [](const testing::TestParamInfo<SingletonCase>& info) { return info.param.name; });
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Extra CI steps after the tests of a build (`bash scripts/ci-extra.sh debug`): the shipped content must
-# pass the content check, the Debian package must play from a scratch root, and the content loader must
-# survive 60 s of fuzzing from the shipped content. Any of them failing fails the run.
+# pass the content check, the Debian package must play from a scratch root, the content loader must
+# survive 60 s of fuzzing from the shipped content, and the readers of the stored progress 60 s of
+# fuzzing from fuzz/save-seeds. Any of them failing fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}
@@ -16,7 +17,7 @@ bash scripts/check-package.sh "build/$preset"
 
 echo "== fuzzing the content loader for 60 s"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target content_fuzz -j "$jobs"
+cmake --build --preset fuzz --target content_fuzz save_fuzz -j "$jobs"
 corpus=build/fuzz/corpus
 mkdir -p "$corpus" build/fuzz/findings
 # New inputs go to the build folder's corpus; content/ and fuzz/seeds only seed it.
@@ -24,3 +25,11 @@ ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/content_fuzz -max_total_time=60 -max
   -rss_limit_mb=2048 -print_final_stats=1 -dict=fuzz/content.dict \
   -artifact_prefix=build/fuzz/findings/ "$corpus" fuzz/seeds content/scenes content/templates content
 echo "== content fuzzing found nothing"
+
+echo "== fuzzing the stored progress (save document, analytics counters) for 60 s"
+save_corpus=build/fuzz/save-corpus
+mkdir -p "$save_corpus"
+ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/save_fuzz -max_total_time=60 -max_len=4096 -timeout=10 \
+  -rss_limit_mb=2048 -print_final_stats=1 -dict=fuzz/save.dict \
+  -artifact_prefix=build/fuzz/findings/ "$save_corpus" fuzz/save-seeds
+echo "== save fuzzing found nothing"

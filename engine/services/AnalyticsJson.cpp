@@ -32,8 +32,8 @@ Json EventJson(const QueuedEvent& e) {
 
 std::string PropertiesToJson(const AnalyticsProperties& properties) {
   Json j = Json::object();
-  for (const auto& [key, value] : properties.Entries()) {
-    std::visit([&](const auto& v) { j[key] = v; }, value.Get());
+  for (const auto& entry : properties.Entries()) {
+    std::visit([&](const auto& v) { j[entry.first] = v; }, entry.second.Get());
   }
   return Dump(j);
 }

@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/SilentServer.h"
 
 // Servers on 127.0.0.1 with ephemeral ports, for the HTTP client tests. Nothing leaves the machine.
 
@@ -63,36 +64,7 @@ class AnsweringServer {
   std::vector<Posted> posted_;
 };
 
-// A listening socket that never accepts: connections complete in the kernel's backlog and then no
-// answer ever comes.
-class SilentServer {
- public:
-  SilentServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof(addr);
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 && listen(fd_, 16) == 0 &&
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-      port_ = ntohs(addr.sin_port);
-    }
-  }
-  ~SilentServer() { close(fd_); }
-  SilentServer(const SilentServer&) = delete;
-  SilentServer& operator=(const SilentServer&) = delete;
-  int Port() const { return port_; }
-  // A connection waits in the backlog: the listening socket reads as ready.
-  bool Contacted() const {
-    pollfd p{fd_, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
-  }
-
- private:
-  int fd_ = -1;
-  int port_ = -1;
-};
+using testing_support::SilentServer;
 
 // A port that was just free: connecting to it is refused.
 inline int ClosedPort() {

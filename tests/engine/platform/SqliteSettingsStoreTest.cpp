@@ -11,6 +11,7 @@
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/SqliteSettingsStore.h"
 #include "support/LogText.h"
+#include "support/RawSettings.h"
 #include "support/TempFolder.h"
 
 using engine::SettingKind;
@@ -299,17 +300,8 @@ TEST_F(SqliteStore, CopyKeyKeepsTheValueAsStoredAndNeverOverwrites) {
     store->SetString("text", "t");
     store->SetString("taken", "keep me");
   }
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO settings (key, value) VALUES ('blob', ?1)", -1, &st, nullptr),
-              SQLITE_OK);
-    sqlite3_bind_blob(st, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-  }
+  testing_support::RawSettings raw(path_);
+  ASSERT_TRUE(raw.PutBlob("blob", bytes));
   auto store = OpenStore();
   EXPECT_TRUE(store->HasKey("blob"));
   EXPECT_EQ(store->KindOf("blob"), std::nullopt);  // no kind of ours
@@ -320,21 +312,7 @@ TEST_F(SqliteStore, CopyKeyKeepsTheValueAsStoredAndNeverOverwrites) {
   EXPECT_EQ(store->GetInt("int.copy"), 7);
   EXPECT_EQ(store->GetFloat("float.copy"), 2.5f);
   EXPECT_EQ(store->GetString("text.copy"), "t");
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(
-        sqlite3_prepare_v2(db, "SELECT typeof(value), value FROM settings WHERE key = 'blob.copy'", -1, &st, nullptr),
-        SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "blob");
-    EXPECT_EQ(std::string(static_cast<const char*>(sqlite3_column_blob(st, 1)),
-                          static_cast<size_t>(sqlite3_column_bytes(st, 1))),
-              bytes);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-  }
+  EXPECT_EQ(raw.Get("blob.copy"), std::make_pair(std::string("blob"), bytes));
   EXPECT_FALSE(store->CopyKey("text", "taken"));
   EXPECT_EQ(store->GetString("taken"), "keep me");
   EXPECT_FALSE(store->CopyKey("missing", "anywhere"));

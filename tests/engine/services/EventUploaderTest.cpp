@@ -8,6 +8,7 @@
 #include "engine/services/EventUploader.h"
 #include "engine/services/MemoryEventQueue.h"
 #include "support/EnvGuard.h"
+#include "support/SilentServer.h"
 #include "tests/engine/services/LoopbackServer.h"
 
 namespace {
@@ -17,7 +18,7 @@ using engine::QueuedEvent;
 
 using services_test::ClosedPort;
 using services_test::LoopbackServer;
-using services_test::SilentListener;
+using testing_support::SilentServer;
 
 class UploaderTest : public ::testing::Test {
  protected:
@@ -111,7 +112,7 @@ TEST_F(UploaderTest, AnswerRemovesOnlyTheBatchItWasFor) {
 // The API key travels to the configured server only: a proxy named by the environment is never used,
 // so it never sees the key (nor anything else).
 TEST_F(UploaderTest, TheKeyNeverGoesThroughAProxy) {
-  SilentListener proxy;
+  SilentServer proxy;
   testing_support::EnvGuard env;
   env.ProxyEverythingTo(proxy.Url());
   LoopbackServer server;

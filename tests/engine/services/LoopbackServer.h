@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -90,38 +89,6 @@ class LoopbackServer {
   std::deque<int> script_;
   int status_ = 200;
   bool hold_ = false;
-};
-
-// A socket on 127.0.0.1 that listens but never accepts: Contacted() tells whether anybody connected.
-// Stands in for a proxy that must never be used.
-class SilentListener {
- public:
-  SilentListener() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd_, 16) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      ADD_FAILURE() << "cannot listen on loopback";
-    }
-    port_ = ntohs(addr.sin_port);
-  }
-  ~SilentListener() { close(fd_); }
-  SilentListener(const SilentListener&) = delete;
-  SilentListener& operator=(const SilentListener&) = delete;
-
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  // A connection waits in the backlog: the listening socket reads as ready.
-  bool Contacted() const {
-    pollfd p{fd_, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
-  }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
 };
 
 // A port nobody listens on: bound to learn a free number, then closed again.

@@ -7,7 +7,8 @@ namespace engine {
 bool MemoryEventQueue::Append(QueuedEvent& event) {
   event.sequence = next_++;
   events_.push_back(event);
-  std::size_t kept = Count(event.stream);
+  std::size_t& kept = counts_[event.stream];
+  ++kept;
   // The oldest of the stream go first; the deque is in sequence order.
   for (auto it = events_.begin(); kept > cap_ && it != events_.end();) {
     if (it->stream == event.stream) {
@@ -32,14 +33,17 @@ std::vector<QueuedEvent> MemoryEventQueue::Oldest(std::string_view stream, std::
 
 bool MemoryEventQueue::Remove(const std::vector<std::int64_t>& sequences) {
   std::erase_if(events_, [&](const QueuedEvent& e) {
-    return std::find(sequences.begin(), sequences.end(), e.sequence) != sequences.end();
+    const bool named = std::find(sequences.begin(), sequences.end(), e.sequence) != sequences.end();
+    if (named) --counts_[e.stream];
+    return named;
   });
   return true;
 }
 
 std::size_t MemoryEventQueue::Count(std::string_view stream) const {
-  return static_cast<std::size_t>(std::count_if(
-      events_.begin(), events_.end(), [&](const QueuedEvent& e) { return stream.empty() || e.stream == stream; }));
+  if (stream.empty()) return events_.size();
+  auto it = counts_.find(stream);
+  return it == counts_.end() ? 0 : it->second;
 }
 
 std::uint64_t MemoryEventQueue::Dropped(std::string_view stream) const {

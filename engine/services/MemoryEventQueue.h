@@ -22,6 +22,7 @@ class MemoryEventQueue : public EventQueue {
 
  private:
   std::deque<QueuedEvent> events_;
+  std::map<std::string, std::size_t, std::less<>> counts_;  // events held per stream
   std::map<std::string, std::uint64_t, std::less<>> dropped_;
   std::size_t cap_ = kDefaultStreamCap;
   std::int64_t next_ = 1;

@@ -50,8 +50,9 @@ struct Profile {
   Profile() {
     // In memory where the system has such a folder: every flush of the store is then cheap.
     std::error_code ec;
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
     std::string pattern = (base / "swingrun-save-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) Fail("no temporary folder");
     folder = pattern;

@@ -26,7 +26,6 @@ class Platform : public System {
 
   // The lock on the player's profile, held for as long as the engine lives (it goes after the store).
   void HoldProfileLock(std::unique_ptr<ProfileLock> lock) { profileLock_ = std::move(lock); }
-  const ProfileLock* HeldProfileLock() const { return profileLock_.get(); }
 
   engine::Haptics& Haptics();
   void SetHaptics(std::unique_ptr<engine::Haptics> haptics);

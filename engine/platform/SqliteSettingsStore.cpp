@@ -27,6 +27,16 @@ constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
 constexpr const char* kKeys = "SELECT key FROM settings ORDER BY key";
 
+// Runs a lookup of `key` and hands the row (if any) to `read`; answers whether the lookup itself worked.
+template <class Read>
+bool Lookup(SqliteStatement& get, std::string_view key, Read read) {
+  get.BindText(1, key);
+  const int rc = get.Step();
+  if (rc == SQLITE_ROW) read(get);
+  get.Reset();
+  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
 }  // namespace
 
 struct SqliteSettingsStore::Statements {
@@ -94,16 +104,6 @@ bool SqliteSettingsStore::Done(bool ok, const char* what) {
   if (!ok) return Fail(what);
   lastError_.clear();
   return true;
-}
-
-// Runs a lookup of `key` and hands the row (if any) to `read`; answers whether the lookup itself worked.
-template <class Read>
-static bool Lookup(SqliteStatement& get, std::string_view key, Read read) {
-  get.BindText(1, key);
-  const int rc = get.Step();
-  if (rc == SQLITE_ROW) read(get);
-  get.Reset();
-  return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
 int SqliteSettingsStore::GetInt(std::string_view key, int fallback) {

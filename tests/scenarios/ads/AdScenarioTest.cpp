@@ -12,6 +12,7 @@
 #include "engine/services/SqliteEventQueue.h"
 #include "engine/ui/InputState.h"
 #include "engine/ui/UiEventSystem.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,14 +23,6 @@ using Lines = std::vector<std::string>;
 // `swingrun analytics` prints it: the level and advert events, in order.
 class AdScenarioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    data = fs::path(::testing::TempDir()) /
-           (std::string("swingrun_ads_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(data);
-    fs::create_directories(data);
-  }
-  void TearDown() override { fs::remove_all(data); }
-
   // The bot's results, as "won" or "lost" per level, after five levels with the given fill rate.
   Lines PlayFiveLevels(float fillRate) {
     app::SessionOptions options;
@@ -62,7 +55,9 @@ class AdScenarioTest : public ::testing::Test {
     return out;
   }
 
-  fs::path data;
+  // A folder of this test's own: other checkouts on the machine run the same tests at the same time.
+  testing_support::TempFolder folder;
+  fs::path data = folder.Path();
 };
 
 TEST_F(AdScenarioTest, FiveLevelsPlayedByTheBotQueueTheAdvertEventsAroundEachLevel) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,9 @@ class PlayScenario : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    data = fs::path(::testing::TempDir()) / (std::string("swingrun_") + info->name());
+    // With the process id: other checkouts on the machine run the same tests at the same time.
+    data = fs::path(::testing::TempDir()) /
+           (std::string("swingrun_") + info->name() + "_" + std::to_string(static_cast<long>(getpid())));
     fs::remove_all(data);
     fs::create_directories(data);
   }

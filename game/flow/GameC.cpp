@@ -7,6 +7,8 @@
 #include "game/analytics/AmplitudeHelper.h"
 #include "game/analytics/AnalyticsHelper.h"
 #include "game/save/SLS.h"
+#include "game/save/SaturatingInt.h"
+#include "game/save/SaveLoadSystem.h"
 #include "game/util/CoroutineTemplate.h"
 
 void GameC::Awake() { instance_.Claim(this); }
@@ -28,37 +30,69 @@ int GameC::Level() {
   return 0;
 }
 
+bool GameC::WinKept() const {
+  const SaveLoadData* data = SLS::Data();
+  // The console may have stored another level since: then that one is what comes next.
+  return _keptWin && data && data->Game.Level.Value() == saturating::Add(*_keptWin, 1);
+}
+
+int GameC::PlayedLevel() const { return WinKept() ? *_keptWin : Level(); }
+
 void GameC::LoadLevel() {
+  ++_levelStarts;
+  _keptWin.reset();
   const int level = Level();
   AnalyticsHelper::StartLevel();
   OnLevelStart.Invoke(level);
   if (!levelWasStarted) {
     levelWasStarted = true;
-    if (AmplitudeHelper* amplitude = AmplitudeHelper::Inctance()) amplitude->LevelStarted(Level() + 1);
+    if (AmplitudeHelper* amplitude = AmplitudeHelper::Inctance()) amplitude->LevelStarted(saturating::Add(Level(), 1));
   }
 }
 
 void GameC::NextLevel() {
   levelWasStarted = false;
-  UnloadLevel(true);
+  if (!WinKept()) UnloadLevel(true);
   LoadLevel();
 }
 
 void GameC::RestartLevel() {
-  if (AmplitudeHelper* amplitude = AmplitudeHelper::Inctance()) amplitude->LevelRestart(Level() + 1);
+  // The won level is already behind the player: what follows it is the level to play.
+  if (WinKept()) {
+    NextLevel();
+    return;
+  }
+  if (AmplitudeHelper* amplitude = AmplitudeHelper::Inctance()) amplitude->LevelRestart(saturating::Add(Level(), 1));
   LoadLevel();
 }
 
 void GameC::LevelEnd(bool playerWin) {
+  const int shown = saturating::Add(PlayedLevel(), 1);
   AmplitudeHelper* amplitude = AmplitudeHelper::Inctance();
   if (playerWin) {
     AnalyticsHelper::CompleteLevel();
-    if (amplitude) amplitude->LevelCompleted(Level() + 1);
+    if (amplitude) amplitude->LevelCompleted(shown);
   } else {
     AnalyticsHelper::FailLevel();
-    if (amplitude) amplitude->LevelFailed(Level() + 1);
+    if (amplitude) amplitude->LevelFailed(shown);
   }
+  const std::uint64_t startsBefore = _levelStarts;
+  // Everyone who hears the end still reads the won level from the store.
   OnLevelEnd.Invoke(playerWin);
+  // Unless a listener has already moved on to another level, or this level was won before.
+  if (playerWin && startsBefore == _levelStarts && !WinKept()) KeepWin();
+}
+
+void GameC::KeepWin() {
+  SaveLoadData* data = SLS::Data();
+  if (!data) return;
+  const int won = data->Game.Level.Value();
+  UnloadLevel(true);
+  if (data->Game.Level.Value() == won) return;
+  _keptWin = won;
+  // Inside an open save window the change waits for the window to close; a game killed meanwhile
+  // would replay the level and pay its coins again. One write now holds the coins and the next index.
+  if (SaveLoadSystem* saves = SaveLoadSystem::Instance(); saves && saves->NeedSave()) saves->SaveData();
 }
 
 void GameC::UnloadLevel(bool nextLvl) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/InstanceSlot.h"
@@ -7,6 +10,11 @@
 // The game session: starts the stored level one frame after the game's first frame, and is the hub of
 // level start, level end and moving on to the next level. The level index always comes from the save
 // document (SLS::Data()->Game.Level), counting from 0.
+//
+// A won level is kept at once: the level end stores the next index, in the same write as the coins
+// the level brought in, so a game closed on the win screen goes on with the next level. Until the
+// next level starts, the reports still name the level that was won, and NextLevel starts the stored
+// index without advancing it again.
 class GameC : public engine::Component {
  public:
   static GameC* Instance() { return instance_.Get(); }
@@ -28,7 +36,14 @@ class GameC : public engine::Component {
   void Init();
   void UnloadLevel(bool nextLvl);
   static int Level();
+  // The level on the screen: the stored index, or the won one while its successor is already stored.
+  int PlayedLevel() const;
+  bool WinKept() const;
+  // Stores the next index after a win and writes the document at once.
+  void KeepWin();
 
   static inline engine::InstanceSlot<GameC> instance_;
   bool levelWasStarted = false;
+  std::optional<int> _keptWin;     // the won index whose successor is stored
+  std::uint64_t _levelStarts = 0;  // LoadLevel calls so far
 };

@@ -14,6 +14,7 @@
 #include "game/hero/PlayerMove.h"
 #include "game/hero/StickConfiguration.h"
 #include "game/save/SLS.h"
+#include "game/save/SaturatingInt.h"
 
 namespace {
 constexpr float kStickAhead = 5.0f;
@@ -81,22 +82,23 @@ void LevelController::StartPlay() {
 void LevelController::StartFinish() {
   OnStartFinish.Invoke();
   if (engine::VirtualCamera* high = _highCamera.Get()) high->Priority(11);
-  // Each spawner is asked for 3 L + 15 enemies, L read again for each.
+  // Each spawner is asked for 3 L + 15 enemies, L read again for each; with S spawners asked, the
+  // fight waits for S (L + 5) 3 deaths. Both stop at the int limit for a level index near it.
   // Only the spawners that were asked count: one gone from the level would otherwise leave deaths
   // awaited that never come, and the finish fight could not be won.
   int asked = 0;
   for (const auto& spawner : _spawners) {
     if (FinishSpawner* s = spawner.Get()) {
-      s->StartSpawning(3 * StoredLevel() + 15, _player.Get());
+      s->StartSpawning(saturating::Add(saturating::Mul(3, StoredLevel()), 15), _player.Get());
       ++asked;
     }
   }
   _isFinishFight = true;
-  _finishEnemyCount = asked * (StoredLevel() + 5) * 3;
+  _finishEnemyCount = saturating::Mul(saturating::Mul(asked, saturating::Add(StoredLevel(), 5)), 3);
 }
 
 void LevelController::EnemyKilled() {
   if (!_isFinishFight) return;
-  --_finishEnemyCount;
+  _finishEnemyCount = saturating::Add(_finishEnemyCount, -1);
   if (_finishEnemyCount == 0) hero_flow::LevelEnd(true);
 }

@@ -22,6 +22,14 @@ std::optional<int> ReadInt(const Json& j) {
   return std::nullopt;
 }
 
+// A level index counts from 0: a negative one would ask the finish fight for a negative number of
+// enemies, a fight that never ends.
+std::optional<int> ReadLevelIndex(const Json& j) {
+  auto v = ReadInt(j);
+  if (v && *v < 0) return std::nullopt;
+  return v;
+}
+
 std::optional<bool> ReadBool(const Json& j) {
   if (j.is_boolean()) return j.get<bool>();
   return std::nullopt;
@@ -106,7 +114,7 @@ std::vector<std::string> SaveLoadData::ReadJson(std::string_view text) {
     return problems;
   }
   if (const Json* game = Record(root, "Game", problems)) {
-    ReadCell(*game, "Level", Game.Level, ReadInt, "Game", problems);
+    ReadCell(*game, "Level", Game.Level, ReadLevelIndex, "Game", problems);
     ReadCell(*game, "Coins", Game.Coins, ReadInt, "Game", problems);
     ReadCell(*game, "TutorialShown", Game.TutorialShown, ReadBool, "Game", problems);
   }

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/save/SLS.h"
+#include "game/save/SaturatingInt.h"
 #include "game/ui/CoinsForm.h"
 
 void Coin::Awake() {
@@ -36,7 +37,7 @@ void Coin::Arrive() {
   if (_arrived) return;
   _arrived = true;
   engine().GetSystem<engine::AudioSystem>().Play("coin");
-  if (SaveLoadData* data = SLS::Data()) data->Game.Coins.Value(data->Game.Coins.Value() + 1);
+  if (SaveLoadData* data = SLS::Data()) data->Game.Coins.Value(saturating::Add(data->Game.Coins.Value(), 1));
   if (CoinsForm* form = CoinsForm::Instance()) form->AddCoins();
   engine::Image* image = _image.Get();
   if (!image) {

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameC.h"
 #include "game/save/SLS.h"
+#include "game/save/SaturatingInt.h"
 #include "game/ui/Coin.h"
 
 void CoinsForm::Awake() { _instance.Claim(this); }
@@ -67,7 +68,7 @@ engine::Routine CoinsForm::SpawningCoins(engine::Vec3 pos, int coins, float offs
 }
 
 void CoinsForm::AddCoins() {
-  if (SaveLoadData* data = SLS::Data()) data->Game.Coins.Value(data->Game.Coins.Value() + 1);
+  if (SaveLoadData* data = SLS::Data()) data->Game.Coins.Value(saturating::Add(data->Game.Coins.Value(), 1));
   engine::GameObject* icon = _coinSprite.Get();
   if (!icon) return;
   engine::Transform& node = icon->transform();

@@ -12,6 +12,7 @@
 #include "game/flow/GameC.h"
 #include "game/flow/LevelController.h"
 #include "game/hero/InputSystem.h"
+#include "game/save/SaturatingInt.h"
 #include "game/ui/PerfectController.h"
 #include "game/util/Placeholders.h"
 
@@ -79,7 +80,7 @@ void LevelUI::SetComboColor(const engine::Color& color) {
 }
 
 void LevelUI::SetLevel(int levelNumber) {
-  if (levelText) levelText->Text(Placeholders::Fill(levelFormat, {std::to_string(levelNumber + 1)}));
+  if (levelText) levelText->Text(Placeholders::Fill(levelFormat, {std::to_string(saturating::Add(levelNumber, 1))}));
   _comboScore = 0;
   _maxComboScore = 0;
   if (_comboText) _comboText->Text("0");

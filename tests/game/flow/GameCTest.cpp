@@ -50,11 +50,12 @@ struct EndCase {
   bool won;
   const char* event;
   const char* trace;
+  int storedAfter;  // the level the next launch plays
 };
 
 class GameCLevelEndTest : public GameCTest, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(GameCLevelEndTest, ReportsTheEndAndLeavesTheStoredLevelAlone) {
+TEST_P(GameCLevelEndTest, ReportsTheEndAndKeepsOnlyAWin) {
   Boot(R"({"Game":{"Level":{"Value":7}}})");
   RunUntilLoaded();
   Game().LevelEnd(GetParam().won);
@@ -62,12 +63,12 @@ TEST_P(GameCLevelEndTest, ReportsTheEndAndLeavesTheStoredLevelAlone) {
   EXPECT_EQ(Events().back(), std::string(GetParam().event) + R"( {"level_id":8})");
   engine.reset();  // quitting on the result screen
   Boot();
-  EXPECT_EQ(SLS::Data()->Game.Level.Value(), 7);
+  EXPECT_EQ(SLS::Data()->Game.Level.Value(), GetParam().storedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, GameCLevelEndTest,
-                         ::testing::Values(EndCase{true, "level_completed", "won"},
-                                           EndCase{false, "level_failed", "lost"}));
+                         ::testing::Values(EndCase{true, "level_completed", "won", 8},
+                                           EndCase{false, "level_failed", "lost", 7}));
 
 TEST(GameCWithoutSaveSystem, PlaysTheFirstLevelAndSaysWhy) {
   engine::Engine e;

@@ -86,8 +86,8 @@ TEST_F(PlayScenario, BotWinsTheFirstLevelFromAFreshProfile) {
   EXPECT_TRUE(first.won);
   EXPECT_GT(first.kills, 0);
   EXPECT_GE(first.bestCombo, 1);
-  EXPECT_EQ(session->StoredLevel(), 0);  // a win alone does not advance
-  session->PlaySeconds(2.0f);            // the bot taps Next
+  EXPECT_EQ(session->StoredLevel(), 1);  // a win is kept at once
+  session->PlaySeconds(2.0f);            // the bot taps Next, which does not advance again
   EXPECT_EQ(session->StoredLevel(), 1);
 }
 

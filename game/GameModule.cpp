@@ -12,6 +12,7 @@
 #include "game/combat/CombatComponents.h"
 #include "game/combat/PieceBlink.h"
 #include "game/combat/SlicingComponents.h"
+#include "game/debug/DebugComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/hero/HeroComponents.h"
 #include "game/ui/UiComponents.h"
@@ -30,6 +31,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterFlowComponents(registry);
   RegisterUiComponents(registry);
   RegisterAdsComponents(registry);
+  RegisterDebugComponents(registry);
 }
 
 void Install(engine::Engine& engine) {

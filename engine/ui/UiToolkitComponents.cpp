@@ -110,7 +110,11 @@ void RegisterUiToolkitComponents(ComponentRegistry& registry) {
                        [](InputField& f, const int& n) { f.CharacterLimit(n); })
                    .Property<bool>(
                        "interactable", [](const InputField& f) { return f.Interactable(); },
-                       [](InputField& f, const bool& on) { f.Interactable(on); }));
+                       [](InputField& f, const bool& on) { f.Interactable(on); })
+                   // The label that shows what is typed.
+                   .Property<Ref<Label>>(
+                       "textComponent", [](const InputField&) { return Ref<Label>(); },
+                       [](InputField& f, const Ref<Label>& label) { f.TextComponent(label.Get()); }));
 }
 
 }  // namespace engine

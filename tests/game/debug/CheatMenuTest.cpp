@@ -25,6 +25,16 @@ class CheatMenuTest : public debug_test::ShippedMainScene {
   }
 };
 
+TEST_F(CheatMenuTest, TheOpenerAndTheQAButtonLieOverNothingElsesPresses) {
+  const std::vector<std::string> elements = {kOpener, "Canvas/QAConsole/ShowButton", "Canvas/RestartButton",
+                                             "Canvas/MediationDebugger"};
+  for (const std::string& path : elements) {
+    engine::GameObject* hit = Pointer().Raycast(Centre(path));
+    ASSERT_NE(hit, nullptr) << path;
+    EXPECT_EQ(hit, &Object(path)) << path << " is covered by " << hit->Name();
+  }
+}
+
 TEST_F(CheatMenuTest, AHoldShorterThanASecondOpensNothing) {
   Hold(kOpener, 0.9f);
   engine->RunSeconds(1.0f);  // the timer of the lifted finger must not fire later

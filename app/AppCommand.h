@@ -22,6 +22,10 @@ namespace app {
 // `declare` declares every option and argument of the command on its CLI11 sub-command and answers
 // what runs the command once the whole command line has been parsed and checked. Nothing may happen
 // while declaring or parsing: `--help` and a refused command line must leave everything untouched.
+//
+// A command that runs the game declares the shared options with AddGameOptions (GameOptions.h: --data,
+// --profile, --seed, --content, --level, --fresh), checks them with CheckGameOptions, installs the quit
+// signal handlers and boots the game with GameRun (GameRun.h), or with BotSession when the bot plays.
 struct AppCommand {
   using Runner = std::function<int()>;
 

@@ -41,10 +41,9 @@ int RunBot(const PlayOptions& options) {
   if (session.dataFolder.empty()) {
     return UsageError(options.command, "no data folder: give --data DIR or set SWINGRUN_DATA");
   }
-  if (game.fresh) {
-    std::fprintf(stderr, "swingrun: --fresh: wiping profile '%s' in %s\n", session.profile.c_str(),
-                 session.dataFolder.c_str());
-  }
+  session.onWipe = [profile = session.profile, folder = session.dataFolder] {
+    std::fprintf(stderr, "swingrun: --fresh: wiping profile '%s' in %s\n", profile.c_str(), folder.c_str());
+  };
 
   engine::InstallQuitSignalHandlers();
   BotSession play(session);

@@ -179,6 +179,7 @@ AppCommand::Runner DeclarePrefs(CLI::App& cmd) {
   auto verb = [&cmd, options](const std::string& name, const std::string& what) {
     CLI::App* sub = cmd.add_subcommand(name, what);
     sub->fallthrough();
+    sub->footer("The options of `swingrun prefs` (--data DIR, --profile NAME) may come before or after it.");
     sub->final_callback([options, name] { options->verb = name; });
     return sub;
   };

@@ -64,7 +64,10 @@ bool BotSession::Boot(std::string* error) {
     store = engine::SqliteSettingsStore::Open(engine::ProfileStorePath(options_.dataFolder, options_.profile), &why);
     if (!store) return fail("cannot open the store in " + options_.dataFolder + ": " + why);
   }
-  if (options_.fresh) store->DeleteAll();
+  if (options_.fresh) {
+    if (options_.onWipe) options_.onWipe();
+    store->DeleteAll();
+  }
   engine_->GetSystem<engine::Platform>().SetStore(
       std::make_unique<BotTraceStore>(std::move(store), [this](std::string_view key, std::string_view value) {
         Trace(nlohmann::json{{"store", std::string(key)}, {"value", std::string(value)}, {"t", engine_->Time().time}}

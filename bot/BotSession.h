@@ -27,8 +27,9 @@ struct SessionOptions {
   std::string profile = "default";  // the profile in the data folder
   std::string tracePath;            // JSON lines of what an observer could check; empty for none
   std::uint64_t seed = 1;
-  bool fresh = false;  // start from an empty profile
-  int startLevel = 0;  // start the run at this level (as players count, from 1); 0 continues the stored one
+  bool fresh = false;            // start from an empty profile
+  std::function<void()> onWipe;  // told just before a fresh start wipes the profile's store
+  int startLevel = 0;            // start the run at this level (as players count, from 1); 0 continues the stored one
   float frame = 1.0f / 60.0f;
   float levelTimeLimit = 240.0f;  // game seconds a level may take before the run gives up
   // Game seconds the whole run may take; PlayLevels stops there.

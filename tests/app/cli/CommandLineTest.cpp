@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/SqliteSettingsStore.h"
@@ -250,6 +252,19 @@ TEST_P(BotQuit, WritesThePendingSaveAndPrintsTheSummary) {
 INSTANTIATE_TEST_SUITE_P(Signals, BotQuit,
                          ::testing::Values(QuitCase{"Interrupt", SIGINT, 130}, QuitCase{"Terminate", SIGTERM, 143}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Swingrun, AQuitSignalStopsPlayWithItsSummary) {
+  ChildProcess play(SWINGRUN_EXE, {"play", "--seconds", "1000000", "--data", data.string()}, Env(), scratch.string());
+  // The profile's store is opened after the signal handlers are in place.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(data / "default.prefs.sqlite") && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(fs::exists(data / "default.prefs.sqlite")) << play.Err();
+  play.Signal(SIGINT);
+  EXPECT_EQ(play.Wait(std::chrono::seconds(30)), 130) << play.Err();
+  EXPECT_EQ(play.Out().rfind("ran ", 0), 0u) << play.Out();
+}
 
 // A copy of the shipped content whose first level scene cannot be read.
 fs::path BrokenContent(const fs::path& scratch) {

@@ -42,6 +42,10 @@ void Animator::Awake() {
   }
 }
 
+void Animator::OnDisable() {
+  if (!Enabled() && !IsDestroyed() && gameObject()->ActiveInHierarchy()) OnStopped.Invoke();
+}
+
 void Animator::AddBool(std::string name, bool value) {
   for (Parameter& p : parameters_) {
     if (p.name == name) {

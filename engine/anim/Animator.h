@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -29,8 +30,9 @@ const char* ToString(AnimatorState state);
 //
 // The state model takes every set trigger in the next LateUpdate, so none lingers to fire much later.
 // A disabled controller ignores parameter changes and stops driving its object (the state stays as it
-// was). Setting or reading a parameter the controller does not have, or one of the other type, logs one
-// warning per name and controller and changes nothing.
+// was); switching the controller itself off raises OnStopped (a character's ragdoll takes over then),
+// while deactivating or destroying its object does not. Setting or reading a parameter the controller does not have, or
+// one of the other type, logs one warning per name and controller and changes nothing.
 class Animator : public Component {
  public:
   static constexpr const char* kRun = "Run";
@@ -61,8 +63,12 @@ class Animator : public Component {
   // "PunchLength", "PlayLength".
   static void RegisterType(ComponentRegistry& registry);
 
+  // Raised when the controller is switched off (Enabled(false)) while its object lives on.
+  Event<> OnStopped;
+
   void Awake() override;
   void LateUpdate() override;
+  void OnDisable() override;
   const char* TypeName() const override { return "Animator"; }
 
  private:

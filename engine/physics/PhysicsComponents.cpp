@@ -5,8 +5,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConvexHullCollider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SwingTwistJoint.h"
 
 namespace engine {
 
@@ -43,6 +45,13 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
           .Property<float>(
               "angularDrag", [](const Rigidbody& b) { return b.AngularDamping(); },
               [](Rigidbody& b, const float& d) { b.AngularDamping(d); })
+          .Property<float>(
+              "inertiaScale", [](const Rigidbody& b) { return b.InertiaScale(); },
+              [](Rigidbody& b, const float& s) { b.InertiaScale(s); })
+          // (metres per second, degrees per second).
+          .Property<Vec2>(
+              "sleepThreshold", [](const Rigidbody& b) { return b.SleepThreshold(); },
+              [](Rigidbody& b, const Vec2& v) { b.SleepThreshold(v); })
           // Per axis: a non-zero component freezes that axis.
           .Property<Vec3>(
               "freezeRotation", [](const Rigidbody& b) { return FromBools(b.FrozenRotation()); },
@@ -119,6 +128,24 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
               [](HingeJoint& j, const Vec3& v) {
                 j.Spring(JointSpring{v.x, v.y, v.z});
               }));
+
+  registry.Add(ComponentType<SwingTwistJoint>("SwingTwistJoint")
+                   .Property<Ref<Rigidbody>>(
+                       "connectedBody", [](const SwingTwistJoint& j) { return Ref<Rigidbody>(j.ConnectedBody()); },
+                       [](SwingTwistJoint& j, const Ref<Rigidbody>& b) { j.ConnectedBody(b.Get()); })
+                   .Property<Vec3>(
+                       "anchor", [](const SwingTwistJoint& j) { return j.Anchor(); },
+                       [](SwingTwistJoint& j, const Vec3& a) { j.Anchor(a); })
+                   .Property<Vec3>(
+                       "axis", [](const SwingTwistJoint& j) { return j.Axis(); },
+                       [](SwingTwistJoint& j, const Vec3& a) { j.Axis(a); })
+                   // (swing toward the second axis, swing toward the third, twist), in degrees.
+                   .Property<Vec3>(
+                       "limits",
+                       [](const SwingTwistJoint& j) { return Vec3(j.SwingLimit1(), j.SwingLimit2(), j.TwistLimit()); },
+                       [](SwingTwistJoint& j, const Vec3& v) { j.Limits(v.x, v.y, v.z); }));
+
+  Ragdoll::RegisterType(registry);
 }
 
 }  // namespace engine

@@ -51,6 +51,26 @@ void Rigidbody::Mass(float mass) {
   state_->ApplyProperties(state_->world ? ToBt(state_->world->gravity) : btVector3(0, -9.81f, 0));
 }
 
+float Rigidbody::InertiaScale() const { return state_->inertiaScale; }
+
+void Rigidbody::InertiaScale(float scale) {
+  if (!(scale > 0.0f) || !std::isfinite(scale)) {
+    Log::Warning("Rigidbody: the inertia scale must be a positive number; it is unchanged", this);
+    return;
+  }
+  state_->inertiaScale = scale;
+  state_->ApplyProperties(state_->world ? ToBt(state_->world->gravity) : btVector3(0, -9.81f, 0));
+}
+
+std::uint32_t Rigidbody::CollisionGroup() const { return state_->group; }
+
+void Rigidbody::CollisionGroup(std::uint32_t group) {
+  if (state_->group == group) return;
+  state_->group = group;
+  // Pairs already found were let through under the old group: they are looked for again.
+  if (state_->world && state_->inWorld) state_->world->world.refreshBroadphaseProxy(state_->body.get());
+}
+
 Vec3 Rigidbody::Velocity() const { return FromBt(state_->body->getLinearVelocity()); }
 
 void Rigidbody::Velocity(const Vec3& v) {
@@ -207,6 +227,20 @@ Vec3 Rigidbody::Position() const { return gameObject() ? transform().Position() 
 Quat Rigidbody::Rotation() const { return gameObject() ? transform().Rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 
 bool Rigidbody::IsSleeping() const { return state_->inWorld && !state_->body->isActive(); }
+
+Vec2 Rigidbody::SleepThreshold() const {
+  const btRigidBody& rb = *state_->body;
+  return Vec2(rb.getLinearSleepingThreshold(), glm::degrees(rb.getAngularSleepingThreshold()));
+}
+
+void Rigidbody::SleepThreshold(const Vec2& linearAndAngular) {
+  if (!std::isfinite(linearAndAngular.x) || !std::isfinite(linearAndAngular.y) || linearAndAngular.x < 0.0f ||
+      linearAndAngular.y < 0.0f) {
+    Log::Warning("Rigidbody: sleep thresholds must be finite and at least 0; they are unchanged", this);
+    return;
+  }
+  state_->body->setSleepingThresholds(linearAndAngular.x, glm::radians(linearAndAngular.y));
+}
 
 void Rigidbody::WakeUp() {
   if (!state_->kinematic) state_->body->activate(true);

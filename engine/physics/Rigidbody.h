@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -57,6 +58,12 @@ class Rigidbody : public Component {
   void FreezePosition(bool x, bool y, bool z);
   glm::bvec3 FrozenPosition() const;
 
+  // How much harder the body is to turn than its volumes make it (1: as they make it), a positive,
+  // finite number. The light limbs of a ragdoll, struck hard through a joint, would otherwise spin
+  // further in one step than the joint can follow.
+  float InertiaScale() const;
+  void InertiaScale(float scale);
+
   // Velocity lost per second, as a fraction in [0, 1].
   float LinearDamping() const;
   void LinearDamping(float d);
@@ -67,7 +74,17 @@ class Rigidbody : public Component {
   Vec3 Position() const;
   Quat Rotation() const;
 
+  // Bodies that share a non-zero group never touch each other (the limbs of one ragdoll and the body
+  // that carried them); 0, the default, is no group.
+  std::uint32_t CollisionGroup() const;
+  void CollisionGroup(std::uint32_t group);
+
   bool IsSleeping() const;
+  // A body sleeps once it has moved slower than both for two seconds (with everything it touches or
+  // is joined to): metres per second, degrees per second. Light, jointed bodies (a ragdoll's limbs)
+  // tremble a little where they rest and need more than the default 0.8 m/s and 57 degrees/s.
+  Vec2 SleepThreshold() const;
+  void SleepThreshold(const Vec2& linearAndAngular);
   void WakeUp();
   // Whether the body takes part in the simulation (its component is enabled and its object active).
   bool InWorld() const;

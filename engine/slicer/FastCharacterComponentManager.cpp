@@ -7,7 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SwingTwistJoint.h"
 #include "engine/slicer/SlicePieces.h"
 
 namespace engine {
@@ -32,8 +34,26 @@ FastCharacterComponentManager::FastCharacterComponentManager(GameObject& root, c
   Capture(root, std::move(live));
 }
 
+namespace {
+
+// The joints on `go` with the bodies they hold it to.
+template <class Fn>
+void ForEachJoint(GameObject& go, Fn&& fn) {
+  for (HingeJoint* j : go.GetComponents<HingeJoint>()) fn(*j, j->ConnectedBody());
+  for (SwingTwistJoint* j : go.GetComponents<SwingTwistJoint>()) fn(*j, j->ConnectedBody());
+}
+
+}  // namespace
+
 void FastCharacterComponentManager::Capture(GameObject& root, std::vector<Collider*> volumes) {
   root_ = &root;
+  // A ragdoll is cut as its limbs: they take over first, where the animation had them, and the
+  // volumes of the body that carried the living character are not a part of it.
+  const GameObject* carrier = nullptr;
+  if (Ragdoll* ragdoll = root.GetComponent<Ragdoll>()) {
+    ragdoll->TakeOver();
+    if (const Rigidbody* body = ragdoll->Carrier()) carrier = body->gameObject();
+  }
   for (Transform* child : root.transform().Children()) CollectParts(child->gameObject(), true);
   // Each volume once, in the order given: the pieces come out in the same order on every run.
   std::vector<Collider*> seen;
@@ -42,6 +62,7 @@ void FastCharacterComponentManager::Capture(GameObject& root, std::vector<Collid
     seen.push_back(c);
     // Only volumes of this character are cut.
     if (!c->gameObject() || !(c->gameObject() == &root || c->transform().IsChildOf(root.transform()))) continue;
+    if (carrier && c->gameObject() == carrier) continue;
     volumes_.push_back(Volume{c, VolumeShape::Of(*c), {}, 0.0f});
   }
 }
@@ -112,10 +133,9 @@ SliceResult FastCharacterComponentManager::Apply() {
   for (const auto& part : parts_) {
     GameObject* go = part.object.Get();
     if (!go || go->IsDestroyed()) continue;
-    for (HingeJoint* joint : go->GetComponents<HingeJoint>()) {
-      const Rigidbody* other = joint->ConnectedBody();
-      if (other && other->gameObject() && rootOf(*other->gameObject()) != rootOf(*go)) engine.Destroy(*joint);
-    }
+    ForEachJoint(*go, [&](Component& joint, const Rigidbody* other) {
+      if (other && other->gameObject() && rootOf(*other->gameObject()) != rootOf(*go)) engine.Destroy(joint);
+    });
   }
 
   for (auto& v : volumes_) {
@@ -134,7 +154,7 @@ SliceResult FastCharacterComponentManager::Apply() {
       if (auto* ownBody = owner.GetComponent<Rigidbody>()) {
         engine.Destroy(*ownBody);
         // A joint of a body that is gone holds nothing; joints of other parts on it let go by themselves.
-        for (HingeJoint* joint : owner.GetComponents<HingeJoint>()) engine.Destroy(*joint);
+        ForEachJoint(owner, [&](Component& joint, const Rigidbody*) { engine.Destroy(joint); });
       }
     }
   }

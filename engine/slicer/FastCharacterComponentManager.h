@@ -27,7 +27,8 @@ class Collider;
 //   becomes a ragdoll part (a dynamic body if it had none, kinematic cleared); the root is destroyed.
 //
 // The character is cut only when both sides end up with something; either root is absent from the
-// result when nothing lies on its side.
+// result when nothing lies on its side. A character with a Ragdoll is cut as its limbs: they take over
+// first, and the volumes of the body that carried it while it lived are left out.
 //
 // Built on the main thread (it copies the placement of parts and volumes then); Compute touches only
 // that copy and may run on any thread; Apply is for the main thread again.

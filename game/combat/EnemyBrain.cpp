@@ -43,6 +43,10 @@ void EnemyBrain::Start() {
   MovingAvialable = true;
   if (engine::Renderer* r = _renderer.Get()) _startColor = r->MaterialColor();
   _feedback = GetComponent<FeedbackPlayer>();
+  _limbRenderers.clear();
+  for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
+    if (r != _renderer.Get()) _limbRenderers.emplace_back(r);
+  }
 }
 
 void EnemyBrain::FixedUpdate() { CalculateDistance(); }
@@ -127,15 +131,22 @@ void EnemyBrain::StartBlink() {
   engine().CombatRoutines().Start(Blink(), this);
 }
 
+template <class Fn>
+void EnemyBrain::ForEachRenderer(Fn&& fn) {
+  if (engine::Renderer* r = _renderer.Get()) fn(*r);
+  for (const auto& limb : _limbRenderers) {
+    if (engine::Renderer* r = limb.Get()) fn(*r);
+  }
+}
+
 engine::Routine EnemyBrain::Blink() {
-  if (engine::Renderer* r = _renderer.Get()) {
-    r->MaterialColor(_flashColor);
-    engine::TweenMaterialColor(*r, _startColor, kFlashBackDuration).SetEase(engine::Ease::InQuart);
-  }
+  ForEachRenderer([this](engine::Renderer& r) {
+    r.MaterialColor(_flashColor);
+    engine::TweenMaterialColor(r, _startColor, kFlashBackDuration).SetEase(engine::Ease::InQuart);
+  });
   co_await engine::WaitSeconds{kFlashHold};
-  if (engine::Renderer* r = _renderer.Get()) {
-    engine::TweenMaterialColor(*r, kGrey, kGreyDuration).SetEase(engine::Ease::InCirc);
-  }
+  ForEachRenderer(
+      [](engine::Renderer& r) { engine::TweenMaterialColor(r, kGrey, kGreyDuration).SetEase(engine::Ease::InCirc); });
 }
 
 void EnemyBrain::RegisterType(engine::ComponentRegistry& registry) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -81,10 +83,16 @@ class EnemyBrain : public engine::Component {
   void Attack();
   void StartBlink();
   void Push(const engine::Vec3& hitNormal, float factor);
+  // `_renderer` and the renderer of every limb: a blink colours the whole body.
+  template <class Fn>
+  void ForEachRenderer(Fn&& fn);
 
   bool _isDead = false;
   engine::Ref<engine::GameObject> _playerTransform;
   bool _isAlive = true;
   engine::Ref<FeedbackPlayer> _feedback;
   engine::Color _startColor = engine::Color::White();
+  // The renderers below the enemy, taken on the first frame: they stay the enemy's limbs even after a
+  // cut has moved them onto the pieces.
+  std::vector<engine::Ref<engine::Renderer>> _limbRenderers;
 };

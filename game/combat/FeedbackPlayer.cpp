@@ -9,11 +9,13 @@
 void FeedbackPlayer::PlayFeedbacks() {
   _played = true;
   if (_haptic) Taptic::Heavy();
-  if (_duration > 0.0f) engine::PunchLocalScale(transform(), _punchScale, _duration);
+  engine::GameObject* target = _target ? _target.Get() : gameObject();
+  if (_duration > 0.0f && target) engine::PunchLocalScale(target->transform(), _punchScale, _duration);
 }
 
 void FeedbackPlayer::RegisterType(engine::ComponentRegistry& registry) {
   registry.Add(engine::ComponentType<FeedbackPlayer>("FeedbackPlayer")
+                   .Field("_target", &FeedbackPlayer::_target)
                    .Field("_punchScale", &FeedbackPlayer::_punchScale)
                    .Field("_duration", &FeedbackPlayer::_duration, engine::FieldRange{0.0, 10.0})
                    .Field("_haptic", &FeedbackPlayer::_haptic));

@@ -35,6 +35,7 @@ void BodyState::ApplyProperties(const btVector3& worldGravity) {
       // A body without a volume turns like a ball of half a metre.
       inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
     }
+    inertia *= inertiaScale;
     rb.setMassProps(mass, inertia);
     // No gyroscopic torque acts on a body that turns alike about every axis (a ball, a body without
     // a volume), nor about the one axis a body may still turn about when the others are frozen;

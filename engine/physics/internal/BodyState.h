@@ -41,6 +41,7 @@ struct BodyState {
   float mass = 1.0f;
   float linearDamping = 0.0f;
   float angularDamping = 0.05f;
+  float inertiaScale = 1.0f;
   bool kinematic = false;
   bool gravity = true;
   glm::bvec3 freezeRotation{false};
@@ -51,6 +52,7 @@ struct BodyState {
   std::uint64_t stamp = 0;  // placement stamp of the object when the body last matched it
   int layer = 0;
   int depth = 0;
+  std::uint32_t group = 0;  // bodies of one non-zero group never meet
 };
 
 }  // namespace engine::physics_detail

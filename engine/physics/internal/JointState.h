@@ -5,24 +5,33 @@
 #include <memory>
 
 namespace engine {
+class Component;
 class HingeJoint;
-}
+class SwingTwistJoint;
+}  // namespace engine
 
 namespace engine::physics_detail {
 
 struct BodyState;
 struct WorldState;
 
-// The simulation side of a HingeJoint. A joint that only holds its axis (no limits, motor or spring)
-// is a plain hinge constraint, the cheapest kind to solve; one that uses any of them is a six-axis
-// constraint with five axes locked and the sixth limited, driven or sprung.
+// The simulation side of a joint component.
+//
+// A HingeJoint that only holds its axis (no limits, motor or spring) is a plain hinge constraint, the
+// cheapest kind to solve; one that uses any of them is a six-axis constraint with five axes locked and
+// the sixth limited, driven or sprung. A SwingTwistJoint is a six-axis constraint with its three
+// linear axes locked and its three angular ones limited.
 struct JointState {
-  explicit JointState(HingeJoint& owner) : owner(&owner) {}
+  explicit JointState(HingeJoint& owner);
+  explicit JointState(SwingTwistJoint& owner);
   ~JointState();
   JointState(const JointState&) = delete;
   JointState& operator=(const JointState&) = delete;
 
-  HingeJoint* owner;
+  Component& Owner() const;
+
+  HingeJoint* hinge = nullptr;       // the owner, when it is a hinge
+  SwingTwistJoint* swing = nullptr;  // the owner, when it is a swing-and-twist joint
   WorldState* world = nullptr;
   std::unique_ptr<btTypedConstraint> constraint;
   btGeneric6DofSpring2Constraint* sixAxis = nullptr;  // the constraint, when it is of that kind

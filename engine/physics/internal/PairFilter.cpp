@@ -42,6 +42,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   const Side b = Describe(proxy1);
   if (!a.known || !b.known) return false;
   if (a.body != nullptr && a.body == b.body) return false;
+  if (a.body != nullptr && b.body != nullptr && a.body->group != 0 && a.body->group == b.body->group) return false;
   if (!layers_->Collides(a.layer, b.layer) || !layers_->Collides(b.layer, a.layer)) return false;
   if (a.body == nullptr && b.body == nullptr) return false;
   if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;

@@ -9,7 +9,8 @@ class LayerTable;
 namespace engine::physics_detail {
 
 // Decides which pairs of simulation objects may meet at all: the layer table both ways, never two
-// parts of one body, never two static colliders, and a solid pair needs a body that is not kinematic.
+// parts of one body, never two bodies of one group, never two static colliders, and a solid pair needs a body that is
+// not kinematic.
 class PairFilter : public btOverlapFilterCallback {
  public:
   explicit PairFilter(const LayerTable& layers) : layers_(&layers) {}

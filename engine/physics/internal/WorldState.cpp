@@ -12,6 +12,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SwingTwistJoint.h"
 #include "engine/physics/internal/BodyState.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/ColliderState.h"
@@ -27,6 +28,10 @@ namespace {
 // that its swing stays tight however few passes the rest gets.
 constexpr int kSolverIterations = 4;
 constexpr int kDrivenJointIterations = 10;
+// The limbs of a ragdoll, struck hard, must keep their joints together: a few more passes than
+// contacts get.
+constexpr int kLimbJointIterations = 8;
+constexpr float kLimbStopErp = 0.9f;
 
 std::uint64_t Mix(std::uint64_t x) {
   x ^= x >> 30;
@@ -373,10 +378,10 @@ void WorldState::Rebuild(BodyState& b) {
 
 void WorldState::BuildJoint(JointState& j) {
   ReleaseJoint(j);
-  const HingeJoint& h = *j.owner;
-  const Rigidbody* own = h.GetComponent<Rigidbody>();
+  const Component& owner = j.Owner();
+  const Rigidbody* own = owner.GetComponent<Rigidbody>();
   if (!own || own->State().world != this || !own->State().inWorld) return;  // waits for its body
-  const Rigidbody* other = h.ConnectedBody();
+  const Rigidbody* other = j.hinge ? j.hinge->ConnectedBody() : j.swing->ConnectedBody();
   if (j.wantsConnected && !other) {
     j.needsBuild = false;  // its connected body is gone: the joint has let go
     return;
@@ -386,8 +391,8 @@ void WorldState::BuildJoint(JointState& j) {
 
   BodyState& b = own->State();
   const Transform& t = own->gameObject()->transform();
-  const Vec3 anchor = h.Anchor() * t.LossyScale();
-  const Vec3 x = glm::normalize(h.Axis());
+  const Vec3 anchor = (j.hinge ? j.hinge->Anchor() : j.swing->Anchor()) * t.LossyScale();
+  const Vec3 x = glm::normalize(j.hinge ? j.hinge->Axis() : j.swing->Axis());
   const Vec3 helper = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
   const Vec3 z = glm::normalize(glm::cross(x, helper));
   const Vec3 y = glm::cross(z, x);
@@ -398,12 +403,25 @@ void WorldState::BuildJoint(JointState& j) {
     j.frameOther = bodyA.getWorldTransform().inverse() * b.body->getWorldTransform() * j.frameOwn;
   }
   j.keepFrames = false;
-  if (PlainHinge(h)) {
+  j.sixAxis = nullptr;
+  j.plain = nullptr;
+  if (j.swing) {
+    // Twists about the frames' first axis and swings it toward the other two; the anchor is held
+    // fixed. Six axes, the linear ones locked, the angular ones limited.
+    auto six = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, *b.body, j.frameOther, j.frameOwn);
+    six->setLinearLowerLimit(btVector3(0, 0, 0));
+    six->setLinearUpperLimit(btVector3(0, 0, 0));
+    six->setOverrideNumSolverIterations(kLimbJointIterations);
+    // A limb yanked about by a blow drifts off its anchor and past its limits; most of the gap is
+    // closed in the next step rather than a fifth of it.
+    for (int axis = 0; axis < 6; ++axis) six->setParam(BT_CONSTRAINT_STOP_ERP, kLimbStopErp, axis);
+    j.sixAxis = six.get();
+    j.constraint = std::move(six);
+  } else if (PlainHinge(*j.hinge)) {
     // The plain hinge turns about its frames' third axis: the frames' axes are taken round by one.
     const btTransform roll(btMatrix3x3(0, 0, 1, 1, 0, 0, 0, 1, 0));
     auto hinge = std::make_unique<btHingeConstraint>(bodyA, *b.body, j.frameOther * roll, j.frameOwn * roll);
     j.plain = hinge.get();
-    j.sixAxis = nullptr;
     j.constraint = std::move(hinge);
   } else {
     auto six = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, *b.body, j.frameOther, j.frameOwn);
@@ -413,7 +431,6 @@ void WorldState::BuildJoint(JointState& j) {
     six->setLimit(5, 0, 0);
     six->setOverrideNumSolverIterations(kDrivenJointIterations);
     j.sixAxis = six.get();
-    j.plain = nullptr;
     j.constraint = std::move(six);
   }
   j.connected = a;
@@ -438,7 +455,16 @@ void WorldState::ReleaseJoint(JointState& j) {
 void WorldState::ApplyJointSettings(JointState& j) {
   j.settingsDirty = false;
   if (!j.constraint) return;
-  const HingeJoint& h = *j.owner;
+  if (j.swing) {
+    const SwingTwistJoint& s = *j.swing;
+    j.sixAxis->setLimit(3, -glm::radians(s.TwistLimit()), glm::radians(s.TwistLimit()));
+    j.sixAxis->setLimit(4, -glm::radians(s.SwingLimit1()), glm::radians(s.SwingLimit1()));
+    j.sixAxis->setLimit(5, -glm::radians(s.SwingLimit2()), glm::radians(s.SwingLimit2()));
+    if (j.own) j.own->body->activate(true);
+    if (j.connected) j.connected->body->activate(true);
+    return;
+  }
+  const HingeJoint& h = *j.hinge;
   if ((j.plain != nullptr) != PlainHinge(h)) {
     // Limits, a motor or a spring came or went: the joint is built again as the other kind, on the
     // same frames.

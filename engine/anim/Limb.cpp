@@ -74,6 +74,11 @@ void Limb::Build(int pose) {
   }
 }
 
+bool Limb::Moves(AnimatorState state) const {
+  const int pose = static_cast<int>(state);
+  return pose >= 0 && pose < kPoses && clips_[static_cast<size_t>(pose)].size() > 1;
+}
+
 Quat Limb::Sample(AnimatorState state, float seconds) const {
   const int pose = static_cast<int>(state);
   if (pose < 0 || pose >= kPoses) return rest_;
@@ -93,7 +98,11 @@ Quat Limb::Sample(AnimatorState state, float seconds) const {
   const Key& a = clip[i - 1];
   const Key& b = clip[i];
   const float span = b.time - a.time;
-  return span > 0.0f ? glm::slerp(a.rotation, b.rotation, (t - a.time) / span) : b.rotation;
+  if (!(span > 0.0f)) return b.rotation;
+  // Keys are close enough in angle for a normalised blend, which costs a fraction of an arc blend.
+  const float u = (t - a.time) / span;
+  const Quat to = glm::dot(a.rotation, b.rotation) < 0.0f ? -b.rotation : b.rotation;
+  return glm::normalize(a.rotation * (1.0f - u) + to * u);
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ class Limb : public Component {
 
   // The limb's rotation relative to its parent `seconds` into the clip of `state`.
   Quat Sample(AnimatorState state, float seconds) const;
+  // Whether the clip of `state` changes the rotation over time (has two keys or more).
+  bool Moves(AnimatorState state) const;
   // Where the limb's object stands in its parent when turned by `rotation` about its pivot.
   Vec3 PositionFor(const Quat& rotation) const { return hinge_ - rotation * pivot_; }
 

@@ -29,6 +29,18 @@ void Skeleton::Awake() {
   if (!animator_) Controller(GetComponent<Animator>());
   limbs_.clear();
   for (Limb* limb : gameObject()->GetComponentsInChildren<Limb>(true)) limbs_.emplace_back(limb);
+  posed_ = false;
+}
+
+void Skeleton::Sort() {
+  for (size_t pose = 0; pose < moving_.size(); ++pose) {
+    moving_[pose].clear();
+    for (size_t i = 0; i < limbs_.size(); ++i) {
+      const Limb* limb = limbs_[i].Get();
+      if (limb && limb->Moves(static_cast<AnimatorState>(pose))) moving_[pose].push_back(static_cast<std::uint16_t>(i));
+    }
+  }
+  sorted_ = true;
 }
 
 void Skeleton::LateUpdate() { Pose(); }
@@ -38,14 +50,27 @@ void Skeleton::Pose() {
   if (!animator || !animator->IsActiveAndEnabled()) return;
   const AnimatorState state = animator->State();
   const float time = animator->StateTime();
-  for (const Ref<Limb>& ref : limbs_) {
-    if (Limb* limb = ref.Get()) {
-      const Quat q = limb->Sample(state, time);
-      // Holding a pose writes nothing.
-      if (q == limb->transform().LocalRotation()) continue;
-      limb->transform().LocalRotation(q);
-      limb->transform().LocalPosition(limb->PositionFor(q));
+  // A limb whose clip holds one rotation is posed when the state changes, not every frame.
+  if (!sorted_) Sort();
+  const bool changed = !posed_ || state != posedState_;
+  posed_ = true;
+  posedState_ = state;
+  const auto pose = [&](Limb& limb) {
+    const Quat q = limb.Sample(state, time);
+    Transform& t = limb.transform();
+    t.LocalRotation(q);
+    t.LocalPosition(limb.PositionFor(q));
+  };
+  if (changed) {
+    for (const Ref<Limb>& ref : limbs_) {
+      if (Limb* limb = ref.Get()) pose(*limb);
     }
+    return;
+  }
+  const size_t index = static_cast<size_t>(state);
+  if (index >= moving_.size()) return;
+  for (const std::uint16_t i : moving_[index]) {
+    if (Limb* limb = limbs_[i].Get()) pose(*limb);
   }
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
-class Animator;
 class ComponentRegistry;
 class Limb;
 class Ragdoll;
@@ -33,10 +35,17 @@ class Skeleton : public Component {
  private:
   void OnAnimatorStopped();
   void Pose();
+  void Sort();
 
   Ref<Animator> animator_;
   Ref<Animator> subscribed_;
   std::vector<Ref<Limb>> limbs_;
+  // For each state, the limbs whose clip moves (by index into limbs_): the others are posed only when
+  // the state changes. A crowd of a thousand runs through here every frame.
+  std::array<std::vector<std::uint16_t>, 5> moving_;
+  bool sorted_ = false;  // moving_ is worked out on the first pose, once every limb has woken
+  bool posed_ = false;
+  AnimatorState posedState_ = AnimatorState::Idle;
 };
 
 }  // namespace engine

@@ -115,7 +115,8 @@ void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
   if (Refuse(force, "force", this) || Refuse(worldPoint, "force position", this) || state_->kinematic) return;
-  const Vec3 arm = worldPoint - Position();
+  // About the body's centre of mass (which a body of one offset volume has at that volume's centre).
+  const Vec3 arm = worldPoint - (Position() + Rotation() * FromBt(state_->offset.getOrigin()));
   const Vec3 torque = glm::cross(arm, force);
   if (mode == ForceMode::Impulse) {
     state_->body->applyImpulse(ToBt(force), ToBt(arm));

@@ -35,6 +35,14 @@ struct BodyState {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderState*> colliders;  // solid colliders that make its shape, by arrival
+  // Where the simulated body sits in its object's space. A body of one volume on its own object is
+  // that volume, centred where the volume is centred (so its mass is there too); otherwise it sits at
+  // the object's origin.
+  btTransform offset = btTransform::getIdentity();
+
+  // The simulated placement for an object placement, and back.
+  btTransform FromObject(const btTransform& object) const { return object * offset; }
+  btTransform ToObject(const btTransform& simulated) const { return simulated * offset.inverse(); }
 
   Vec3 force{0.0f};
   Vec3 torque{0.0f};

@@ -28,6 +28,22 @@ Vec3 VelocityOf(const ColliderState* c) { return c->body ? FromBt(c->body->body-
 
 Rigidbody* OwnerOf(const ColliderState* c) { return c->body ? c->body->owner : nullptr; }
 
+// Whether any component that a report about this collider would reach listens for contacts at all:
+// those on its object and on its body's object.
+bool Listened(const ColliderState& c) {
+  const auto listens = [](const GameObject* go) {
+    if (!go) return false;
+    for (const auto& comp : go->Components()) {
+      if (comp->HearsCollisionEnter() || comp->HearsCollisionStay() || comp->HearsTriggerEnter()) return true;
+    }
+    return false;
+  };
+  const GameObject* own = c.owner->gameObject();
+  if (listens(own)) return true;
+  const GameObject* body = c.body ? c.body->owner->gameObject() : nullptr;
+  return body != own && listens(body);
+}
+
 // A collider still in the world under the identity the report was made for.
 bool Present(const Ref<Collider>& ref, std::uint64_t id) {
   const Collider* c = ref.Get();
@@ -47,6 +63,9 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
     ColliderState* a = ColliderFor(m->getBody0(), first.m_index0);
     ColliderState* b = ColliderFor(m->getBody1(), first.m_index1);
     if (!a || !b || a == b) continue;
+    // Most touching pairs (enemies in a crowd, bodies on the track) have nobody listening on either
+    // side: no report is built for them at all.
+    if (!Listened(*a) && !Listened(*b)) continue;
     const bool swapped = a->id > b->id;
     ColliderState* lo = swapped ? b : a;
     ColliderState* hi = swapped ? a : b;

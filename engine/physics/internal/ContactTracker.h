@@ -15,7 +15,9 @@ struct ColliderState;
 
 // Reads the touching pairs after a step, tells new pairs from lasting ones, and hands the reports to
 // the components. Pairs are ordered by the arrival of their colliders, so the order is the same in
-// every run. Its buffers are reused from step to step.
+// every run. Only pairs with a listening component on at least one side are read at all (a pair
+// nobody hears is not tracked, so a listener that arrives during a touch hears it begin). Its
+// buffers are reused from step to step.
 class ContactTracker {
  public:
   void Gather(btCollisionDispatcher& dispatcher);

@@ -85,6 +85,13 @@ btTransform ColliderPlacement(const Collider& c) {
   return MakeTransform(position, rotation);
 }
 
+btDefaultCollisionConstructionInfo WorldState::PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 16384;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
+  return info;
+}
+
 WorldState::WorldState(Engine& e) : engine(e), filter(e.Layers()) {
   world.getSolverInfo().m_numIterations = kSolverIterations;
   // Capsules and balls against boxes have their own contact search (see CapsuleBoxAlgorithm.h).
@@ -352,20 +359,24 @@ void WorldState::Rebuild(BodyState& b) {
   const btTransform placement = BodyPlacement(owner);
 
   btCollisionShape* shape = &b.emptyShape;
-  const bool single = b.colliders.size() == 1 && b.colliders[0]->owner->gameObject() == &go &&
-                      b.colliders[0]->owner->Center() == Vec3(0.0f);
+  b.offset = btTransform::getIdentity();
+  const bool single = b.colliders.size() == 1 && b.colliders[0]->owner->gameObject() == &go;
   if (single) {
+    // One volume, the shape itself: no compound to search through. Its centre offset is the body's.
+    const Collider& c = *b.colliders[0]->owner;
+    b.offset.setOrigin(ToBt(c.Center() * go.transform().LossyScale()));
     shape = b.colliders[0]->shape.get();
   } else if (!b.colliders.empty()) {
-    b.compound = std::make_unique<btCompoundShape>(b.colliders.size() > 8);
+    // Bullet's tree of the children's boxes lets a pair test only the children whose boxes meet.
+    b.compound = std::make_unique<btCompoundShape>(true);
     const btTransform inverse = placement.inverse();
     for (ColliderState* c : b.colliders)
       b.compound->addChildShape(inverse * ColliderPlacement(*c->owner), c->shape.get());
     shape = b.compound.get();
   }
   b.body->setCollisionShape(shape);
-  b.body->setWorldTransform(placement);
-  b.body->setInterpolationWorldTransform(placement);
+  b.body->setWorldTransform(b.FromObject(placement));
+  b.body->setInterpolationWorldTransform(b.FromObject(placement));
   b.ApplyProperties(ToBt(gravity));
   b.layer = go.Layer();
   b.stamp = PlacementStamp(go.transform());
@@ -399,7 +410,9 @@ void WorldState::BuildJoint(JointState& j) {
   BodyState* a = other ? &other->State() : nullptr;
   btRigidBody& bodyA = a ? *a->body : btTypedConstraint::getFixedBody();
   if (!j.keepFrames) {
-    j.frameOwn = btTransform(btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z), ToBt(anchor));
+    // In the simulated body's own space, which may sit away from the object's origin.
+    j.frameOwn =
+        b.offset.inverse() * btTransform(btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z), ToBt(anchor));
     j.frameOther = bodyA.getWorldTransform().inverse() * b.body->getWorldTransform() * j.frameOwn;
   }
   j.keepFrames = false;
@@ -526,7 +539,7 @@ void WorldState::SyncPlacements() {
     if (stamp != b->stamp) {
       b->stamp = stamp;
       b->depth = Depth(t);
-      const btTransform placement = MakeTransform(t.Position(), t.Rotation());
+      const btTransform placement = b->FromObject(MakeTransform(t.Position(), t.Rotation()));
       b->body->setWorldTransform(placement);
       // A kinematic body keeps its previous placement so that its velocity follows from the move.
       if (b->IsDynamic()) {
@@ -597,7 +610,7 @@ void WorldState::WriteBack() {
     Transform& t = b->owner->gameObject()->transform();
     // A sleeping body is written only when a parent's move has shifted its object.
     if (!b->body->isActive() && PlacementStamp(t) == b->stamp) continue;
-    const btTransform& w = b->body->getWorldTransform();
+    const btTransform w = b->ToObject(b->body->getWorldTransform());
     t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
     b->stamp = PlacementStamp(t);
   }

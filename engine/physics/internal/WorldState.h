@@ -81,7 +81,10 @@ struct WorldState {
   void SetGravity(const Vec3& g);
 
   Engine& engine;
-  btDefaultCollisionConfiguration configuration;
+  // Pools for the pairs of a finish fight: Bullet's default of 4,096 manifolds and algorithms runs out
+  // in a crowd of a thousand, and every pair beyond it is a heap allocation.
+  static btDefaultCollisionConstructionInfo PoolSizes();
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   // Before the dispatcher, which holds them and the algorithms they make.
   BoxPairAlgorithm::CreateFunc<CapsuleBoxAlgorithm> capsuleBox;
   BoxPairAlgorithm::CreateFunc<CapsuleBoxAlgorithm> boxCapsule;

@@ -50,6 +50,15 @@ std::vector<float> RunScene(int steps = 150) {
   chest.transform().LocalPosition(Vec3(0, 1.3f, 0));
   chest.AddComponent<engine::SphereCollider>().Radius(0.25f);
   objects.push_back(&enemy);
+  // A living enemy's kind of body: one capsule standing on its object's origin, turning about the
+  // vertical only, walked into the pile.
+  auto& walker = e.CreateObject("walker");
+  walker.transform().Position(Vec3(4, 0, -3));
+  walker.AddComponent<engine::CapsuleCollider>().Center(Vec3(0, 1, 0));
+  auto& walkerBody = walker.AddComponent<engine::Rigidbody>();
+  walkerBody.Mass(2.0f);
+  walkerBody.FreezeRotation(true, false, true);
+  objects.push_back(&walker);
   // A piece of a cut dropping onto the floor, tilted.
   auto& piece = e.CreateObject("piece");
   piece.transform().Position(Vec3(-3, 1.5f, 2));
@@ -78,6 +87,8 @@ std::vector<float> RunScene(int steps = 150) {
     const Vec3 to = glm::normalize(target - chaser.transform().Position());
     chaser.transform().Position(chaser.transform().Position() + to * 0.05f);
     chaserBody.Velocity(to * 2.5f);
+    const Vec3 toPile = glm::normalize(Vec3(0, 0, 0) - walker.transform().Position());
+    walker.transform().Position(walker.transform().Position() + Vec3(toPile.x, 0, toPile.z) * 0.03f);
     barBody.AddRelativeForce(Vec3(30.0f * std::sin(step * 0.1f), 0, 10));
     if (step == 40) enemyBody.AddForce(Vec3(-600, 300, 0));
     if (step == 60) flapBody.AddForce(Vec3(0, 0, 400));
@@ -123,7 +134,7 @@ TEST(PhysicsDeterminism, SameSceneSameInputsSamePlacementsBitForBit) {
 // engine's physics that alters play shows here. A change that alters play on purpose updates the
 // number in the same commit and says why.
 TEST(PhysicsDeterminism, AFixedSceneEndsInThePinnedState) {
-  constexpr std::uint64_t kPinned = 0xafc0917d4a959e87ull;
+  constexpr std::uint64_t kPinned = 0xeddb109685734919ull;
   const std::vector<float> state = RunScene(300);
   EXPECT_EQ(Hash(state), kPinned) << "0x" << std::hex << Hash(state);
 }

@@ -19,52 +19,7 @@ bool Finite(float v) { return std::isfinite(v); }
 
 }  // namespace
 
-HingeJoint::HingeJoint() : state_(std::make_unique<physics_detail::JointState>(*this)) {}
-
-HingeJoint::~HingeJoint() = default;
-
-void HingeJoint::OnEnable() {
-  if (!GetComponent<Rigidbody>()) {
-    Log::Warning("HingeJoint: the object has no Rigidbody; the joint holds nothing until one is added", this);
-  }
-  engine().GetSystem<PhysicsWorld>().State().Register(*state_);
-}
-
-void HingeJoint::OnDisable() {
-  if (state_->world) state_->world->Unregister(*state_);
-}
-
-void HingeJoint::Rebuild() {
-  state_->needsBuild = true;
-  state_->keepFrames = false;  // built anew: the current placements give the zero angle
-  if (state_->world) state_->world->MarkStructure();
-}
-
-void HingeJoint::SettingsChanged() { state_->settingsDirty = true; }
-
-void HingeJoint::ConnectedBody(Rigidbody* body) {
-  connected_.Reset(body);
-  state_->wantsConnected = body != nullptr;
-  Rebuild();
-}
-
-void HingeJoint::Anchor(const Vec3& anchor) {
-  if (!physics_detail::IsFinite(anchor)) {
-    Log::Warning("HingeJoint: the anchor is not a finite vector; it is unchanged", this);
-    return;
-  }
-  anchor_ = anchor;
-  Rebuild();
-}
-
-void HingeJoint::Axis(const Vec3& axis) {
-  if (!physics_detail::IsFinite(axis) || !(glm::length(axis) > 1e-6f)) {
-    Log::Warning("HingeJoint: the axis must be a finite, non-zero vector; it is unchanged", this);
-    return;
-  }
-  axis_ = axis;
-  Rebuild();
-}
+HingeJoint::HingeJoint() : Joint(Vec3(1.0f, 0.0f, 0.0f)) { state_->hinge = this; }
 
 void HingeJoint::UseLimits(bool on) {
   useLimits_ = on;
@@ -112,7 +67,5 @@ void HingeJoint::Spring(const JointSpring& spring) {
 }
 
 float HingeJoint::Angle() const { return physics_detail::WorldState::JointAngle(*state_); }
-
-bool HingeJoint::IsActive() const { return state_->constraint != nullptr; }
 
 }  // namespace engine

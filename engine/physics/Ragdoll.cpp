@@ -3,9 +3,8 @@
 #include "engine/content/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SwingTwistJoint.h"
 #include "engine/physics/internal/BodyState.h"
 
 namespace engine {
@@ -44,8 +43,7 @@ void Ragdoll::TakeOver() {
     limb->CollisionGroup(group);
     limb->Enabled(true);
     for (Collider* c : go.GetComponents<Collider>()) c->Enabled(true);
-    for (HingeJoint* j : go.GetComponents<HingeJoint>()) j->Enabled(true);
-    for (SwingTwistJoint* j : go.GetComponents<SwingTwistJoint>()) j->Enabled(true);
+    for (Joint* j : go.GetComponents<Joint>()) j->Enabled(true);
     limb->Velocity(velocity + glm::cross(spin, go.transform().Position() - centre));
     limb->AngularVelocity(glm::degrees(spin));
   }

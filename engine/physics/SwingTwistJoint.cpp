@@ -12,50 +12,7 @@
 
 namespace engine {
 
-SwingTwistJoint::SwingTwistJoint() : state_(std::make_unique<physics_detail::JointState>(*this)) {}
-
-SwingTwistJoint::~SwingTwistJoint() = default;
-
-void SwingTwistJoint::OnEnable() {
-  if (!GetComponent<Rigidbody>()) {
-    Log::Warning("SwingTwistJoint: the object has no Rigidbody; the joint holds nothing until one is added", this);
-  }
-  engine().GetSystem<PhysicsWorld>().State().Register(*state_);
-}
-
-void SwingTwistJoint::OnDisable() {
-  if (state_->world) state_->world->Unregister(*state_);
-}
-
-void SwingTwistJoint::Rebuild() {
-  state_->needsBuild = true;
-  state_->keepFrames = false;
-  if (state_->world) state_->world->MarkStructure();
-}
-
-void SwingTwistJoint::ConnectedBody(Rigidbody* body) {
-  connected_.Reset(body);
-  state_->wantsConnected = body != nullptr;
-  Rebuild();
-}
-
-void SwingTwistJoint::Anchor(const Vec3& anchor) {
-  if (!physics_detail::IsFinite(anchor)) {
-    Log::Warning("SwingTwistJoint: the anchor is not a finite vector; it is unchanged", this);
-    return;
-  }
-  anchor_ = anchor;
-  Rebuild();
-}
-
-void SwingTwistJoint::Axis(const Vec3& axis) {
-  if (!physics_detail::IsFinite(axis) || !(glm::length(axis) > 1e-6f)) {
-    Log::Warning("SwingTwistJoint: the axis must be a finite, non-zero vector; it is unchanged", this);
-    return;
-  }
-  axis_ = axis;
-  Rebuild();
-}
+SwingTwistJoint::SwingTwistJoint() : Joint(Vec3(0.0f, 1.0f, 0.0f)) { state_->swing = this; }
 
 void SwingTwistJoint::Limits(float swing1, float swing2, float twist) {
   const auto ok = [](float v, float most) { return std::isfinite(v) && v >= 0.0f && v <= most; };
@@ -67,9 +24,7 @@ void SwingTwistJoint::Limits(float swing1, float swing2, float twist) {
   swing1_ = swing1;
   swing2_ = swing2;
   twist_ = twist;
-  state_->settingsDirty = true;
+  SettingsChanged();
 }
-
-bool SwingTwistJoint::IsActive() const { return state_->constraint != nullptr; }
 
 }  // namespace engine

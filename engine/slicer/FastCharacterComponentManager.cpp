@@ -6,10 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SwingTwistJoint.h"
 #include "engine/slicer/SlicePieces.h"
 
 namespace engine {
@@ -33,17 +32,6 @@ FastCharacterComponentManager::FastCharacterComponentManager(GameObject& root, c
   }
   Capture(root, std::move(live));
 }
-
-namespace {
-
-// The joints on `go` with the bodies they hold it to.
-template <class Fn>
-void ForEachJoint(GameObject& go, Fn&& fn) {
-  for (HingeJoint* j : go.GetComponents<HingeJoint>()) fn(*j, j->ConnectedBody());
-  for (SwingTwistJoint* j : go.GetComponents<SwingTwistJoint>()) fn(*j, j->ConnectedBody());
-}
-
-}  // namespace
 
 void FastCharacterComponentManager::Capture(GameObject& root, std::vector<Collider*> volumes) {
   root_ = &root;
@@ -133,9 +121,10 @@ SliceResult FastCharacterComponentManager::Apply() {
   for (const auto& part : parts_) {
     GameObject* go = part.object.Get();
     if (!go || go->IsDestroyed()) continue;
-    ForEachJoint(*go, [&](Component& joint, const Rigidbody* other) {
-      if (other && other->gameObject() && rootOf(*other->gameObject()) != rootOf(*go)) engine.Destroy(joint);
-    });
+    for (Joint* joint : go->GetComponents<Joint>()) {
+      const Rigidbody* other = joint->ConnectedBody();
+      if (other && other->gameObject() && rootOf(*other->gameObject()) != rootOf(*go)) engine.Destroy(*joint);
+    }
   }
 
   for (auto& v : volumes_) {
@@ -154,7 +143,7 @@ SliceResult FastCharacterComponentManager::Apply() {
       if (auto* ownBody = owner.GetComponent<Rigidbody>()) {
         engine.Destroy(*ownBody);
         // A joint of a body that is gone holds nothing; joints of other parts on it let go by themselves.
-        ForEachJoint(owner, [&](Component& joint, const Rigidbody*) { engine.Destroy(joint); });
+        for (Joint* joint : owner.GetComponents<Joint>()) engine.Destroy(*joint);
       }
     }
   }

@@ -5,7 +5,7 @@
 #include <memory>
 
 namespace engine {
-class Component;
+class Joint;
 class HingeJoint;
 class SwingTwistJoint;
 }  // namespace engine
@@ -22,14 +22,12 @@ struct WorldState;
 // the sixth limited, driven or sprung. A SwingTwistJoint is a six-axis constraint with its three
 // linear axes locked and its three angular ones limited.
 struct JointState {
-  explicit JointState(HingeJoint& owner);
-  explicit JointState(SwingTwistJoint& owner);
+  explicit JointState(Joint& owner) : owner(&owner) {}
   ~JointState();
   JointState(const JointState&) = delete;
   JointState& operator=(const JointState&) = delete;
 
-  Component& Owner() const;
-
+  Joint* owner;
   HingeJoint* hinge = nullptr;       // the owner, when it is a hinge
   SwingTwistJoint* swing = nullptr;  // the owner, when it is a swing-and-twist joint
   WorldState* world = nullptr;

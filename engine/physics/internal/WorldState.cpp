@@ -389,10 +389,10 @@ void WorldState::Rebuild(BodyState& b) {
 
 void WorldState::BuildJoint(JointState& j) {
   ReleaseJoint(j);
-  const Component& owner = j.Owner();
+  const Joint& owner = *j.owner;
   const Rigidbody* own = owner.GetComponent<Rigidbody>();
   if (!own || own->State().world != this || !own->State().inWorld) return;  // waits for its body
-  const Rigidbody* other = j.hinge ? j.hinge->ConnectedBody() : j.swing->ConnectedBody();
+  const Rigidbody* other = owner.ConnectedBody();
   if (j.wantsConnected && !other) {
     j.needsBuild = false;  // its connected body is gone: the joint has let go
     return;
@@ -402,8 +402,8 @@ void WorldState::BuildJoint(JointState& j) {
 
   BodyState& b = own->State();
   const Transform& t = own->gameObject()->transform();
-  const Vec3 anchor = (j.hinge ? j.hinge->Anchor() : j.swing->Anchor()) * t.LossyScale();
-  const Vec3 x = glm::normalize(j.hinge ? j.hinge->Axis() : j.swing->Axis());
+  const Vec3 anchor = owner.Anchor() * t.LossyScale();
+  const Vec3 x = glm::normalize(owner.Axis());
   const Vec3 helper = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
   const Vec3 z = glm::normalize(glm::cross(x, helper));
   const Vec3 y = glm::cross(z, x);

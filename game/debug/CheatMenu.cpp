@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameC.h"
+#include "game/save/SaveLoadSystem.h"
 
 void CheatMenu::Awake() {
   const Binding wanted[] = {{winButton, &CheatMenu::Win},
@@ -40,6 +41,8 @@ void CheatMenu::ClearPrefs() {
   engine::SettingsStore& store = engine().GetSystem<engine::Platform>().Store();
   store.DeleteAll();
   store.Save();
+  // A change from just before the wipe would otherwise bring the old document back a moment later.
+  if (SaveLoadSystem* saves = SaveLoadSystem::Instance()) saves->ForgetPendingSave();
 }
 
 void CheatMenu::CloseMenu() { gameObject()->SetActive(false); }

@@ -24,7 +24,8 @@ class CheatMenu : public engine::Component {
   // Ends the level as lost.
   void Lose();
   // Deletes every key of the settings store, the save document included. The running game keeps its
-  // document in memory, so a later change writes it back.
+  // document in memory, so a change made afterwards writes it back; one still waiting to be written
+  // does not.
   void ClearPrefs();
   // Deactivates the panel.
   void CloseMenu();

@@ -43,6 +43,11 @@ void SaveLoadSystem::SaveData() {
   countdown_ = StartRoutine(Countdown());
 }
 
+void SaveLoadSystem::ForgetPendingSave() {
+  needSave = false;
+  writeFailed_ = false;
+}
+
 bool SaveLoadSystem::Write() {
   engine::SettingsStore& store = Store();
   if (keepBeforeWrite_) keepBeforeWrite_ = StoredDocument::KeepUnreadable(store).empty();

@@ -32,6 +32,9 @@ class SaveLoadSystem : public engine::Component {
   void Save();
   // Writes at once and opens a new throttle window.
   void SaveData();
+  // The store was wiped on purpose (the cheat menu): a change still waiting for the window is not
+  // written back, at the window's end nor at quit. Only a change made from now on writes the document.
+  void ForgetPendingSave();
 
   float saveDelay = 1.0f;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ShippedMainScene.h"
+#include "game/save/SaveLoadSystem.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/WinUI.h"
@@ -116,6 +117,26 @@ TEST_F(CheatMenuTest, ClearPrefsEmptiesTheStoreWhileTheGameKeepsItsDocument) {
   Boot();
   EXPECT_EQ(Data().Game.Level.Value(), 0);
   EXPECT_EQ(Data().Game.Coins.Value(), 0);
+}
+
+TEST_F(CheatMenuTest, AChangeWaitingToBeWrittenDoesNotUndoTheWipe) {
+  OpenMenu();
+  Data().Game.Coins.Value(7);  // the last coins of a kill land
+  Data().Game.Coins.Value(9);  // waits for the save window to close
+  ASSERT_TRUE(SaveLoadSystem::Instance()->NeedSave());
+  Tap("Canvas/CheatMenu/ClearPrefs");
+  engine->RunSeconds(2.0f);  // the window closes
+  EXPECT_FALSE(shared->values.HasKey("Data"));
+  engine.reset();  // quit
+  EXPECT_FALSE(shared->values.HasKey("Data"));
+
+  // A change made after the wipe writes the whole document again.
+  levelsLoaded = 0;
+  Boot();
+  OpenMenu();
+  Tap("Canvas/CheatMenu/ClearPrefs");
+  Data().Game.Coins.Value(3);
+  EXPECT_NE(shared->values.GetString("Data").find(R"("Coins":{"Value":3})"), std::string::npos);
 }
 
 }  // namespace

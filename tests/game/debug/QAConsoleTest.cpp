@@ -65,6 +65,16 @@ TEST_F(QAConsoleTest, ANumberStoresItAndLoadsThatScenePosition) {
   EXPECT_TRUE(PanelOpen()) << "one press opens the console again";
 }
 
+TEST_F(QAConsoleTest, AfterAJumpTheGameGoesOnFromTheStoredLevel) {
+  TypeAndLoad("3");
+  engine->RunFrames(10);
+  GameC::Instance()->LevelEnd(true);
+  GameC::Instance()->NextLevel();
+  RunUntilLoaded();
+  EXPECT_EQ(Data().Game.Level.Value(), 4);
+  EXPECT_EQ(LoadedScenes(), (std::vector<int>{0, 5}));
+}
+
 TEST_F(QAConsoleTest, TheLastLevelSceneIsAccepted) {
   const int last = engine->Scenes().SceneCountInList() - 1;
   TypeAndLoad(" " + std::to_string(last) + " ");

@@ -10,6 +10,8 @@ packages=(
   libglm-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   libopenal-dev
+  libsdl2-dev libimgui-dev libtinygltf-dev libstb-dev libgl-dev fonts-dejavu-core
+  libgl1-mesa-dri xvfb xauth
 )
 
 missing=()

@@ -1,0 +1,52 @@
+#include "frontend/DebugOverlay.h"
+
+#include <imgui.h>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace frontend {
+
+namespace {
+
+struct BodyCount {
+  int awake = 0;
+  int asleep = 0;
+};
+
+}  // namespace
+
+void DebugOverlay::Build(engine::Engine& engine, const FrameTimes& times, const RenderStats& stats,
+                         const GameFacts& facts, bool paused) {
+  // Smoothed over about half a second, so the numbers can be read.
+  const float k = 0.05f;
+  if (times.frame > 0.0f) fps_ += (1.0f / times.frame - fps_) * k;
+  smooth_.frame += (times.frame - smooth_.frame) * k;
+  smooth_.physics += (times.physics - smooth_.physics) * k;
+  smooth_.game += (times.game - smooth_.game) * k;
+  smooth_.render += (times.render - smooth_.render) * k;
+  BodyCount bodies;
+  engine.ForEachObject([count = &bodies](engine::GameObject& go) {
+    if (!go.ActiveInHierarchy()) return;
+    auto* body = go.GetComponent<engine::Rigidbody>();
+    if (!body || !body->InWorld()) return;
+    (body->IsSleeping() ? count->asleep : count->awake) += 1;
+  });
+
+  ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowBgAlpha(0.75f);
+  ImGui::Begin("swingrun", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::Text("%.0f frames per second%s", static_cast<double>(fps_), paused ? "  (paused)" : "");
+  ImGui::Text("frame %.2f ms", static_cast<double>(smooth_.frame * 1000.0f));
+  ImGui::Text("  physics %.2f ms", static_cast<double>(smooth_.physics * 1000.0f));
+  ImGui::Text("  game    %.2f ms", static_cast<double>(smooth_.game * 1000.0f));
+  ImGui::Text("  render  %.2f ms, %d draw calls", static_cast<double>(smooth_.render * 1000.0f), stats.drawCalls);
+  ImGui::Separator();
+  ImGui::Text("bodies awake %d, asleep %d", bodies.awake, bodies.asleep);
+  ImGui::Text("enemies alive %d", facts.enemiesAlive);
+  ImGui::Text("level %d   combo %d   coins %d", facts.level, facts.combo, facts.coins);
+  ImGui::Text("game time %.1f s", engine.Time().time);
+  ImGui::End();
+}
+
+}  // namespace frontend

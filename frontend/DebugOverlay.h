@@ -1,0 +1,33 @@
+#pragma once
+
+#include "frontend/GameHost.h"
+#include "frontend/render/SceneRenderer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace frontend {
+
+// Seconds one frame took, by part.
+struct FrameTimes {
+  float frame = 0.0f;
+  float physics = 0.0f;  // the fixed steps: step hooks, the solver and contacts
+  float game = 0.0f;     // the rest of the engine's frame
+  float render = 0.0f;
+};
+
+// The F1 panel (Dear ImGui): frames per second, the frame split, bodies awake and asleep, and what the
+// game reports (level, combo, coins, enemies alive). Built between the window layer's BeginOverlay and
+// EndOverlay.
+class DebugOverlay {
+ public:
+  void Build(engine::Engine& engine, const FrameTimes& times, const RenderStats& stats, const GameFacts& facts,
+             bool paused);
+
+ private:
+  float fps_ = 0.0f;
+  FrameTimes smooth_;
+};
+
+}  // namespace frontend

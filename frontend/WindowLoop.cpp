@@ -1,0 +1,80 @@
+#include "frontend/WindowLoop.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/QuitSignal.h"
+#include "engine/ui/InputState.h"
+#include "frontend/render/BodyPoseHistory.h"
+
+namespace frontend {
+
+void WindowLoop::HandleEvents(bool& quit) {
+  engine::Engine& engine = host_.Engine();
+  InputEvent e;
+  while (window_.Poll(e)) {
+    switch (e.kind) {
+      case InputEvent::Kind::Quit: quit = true; break;
+      case InputEvent::Kind::Resize: engine.GetSystem<engine::InputState>().SetScreenSize(e.width, e.height); break;
+      case InputEvent::Kind::Key:
+        if (e.key == Key::Escape) quit = true;
+        if (e.key == Key::F1) overlay_ = !overlay_;
+        if (e.key == Key::P) paused_ = !paused_;
+        break;
+      default:
+        // A press on the overlay panel is not a press in the game; nor is any while the bot plays.
+        if (!host_.TakesPlayerInput()) break;
+        if (e.kind == InputEvent::Kind::PointerDown && overlay_ && window_.OverlayWantsPointer()) break;
+        pointers_.Feed(engine, e);
+        break;
+    }
+  }
+}
+
+int WindowLoop::Run(const LoopOptions& options) {
+  engine::Engine& engine = host_.Engine();
+  GameView::Attach(engine);
+  auto& history = engine.GetSystem<BodyPoseHistory>();
+  engine.GetSystem<engine::InputState>().SetScreenSize(window_.Width(), window_.Height());
+  const double start = window_.Now();
+  double last = start;
+  int frames = 0;
+  FrameTimes times;
+  GameFacts facts;
+  bool quit = false;
+  while (!quit) {
+    if (options.beforeFrame) options.beforeFrame(window_, frames);
+    HandleEvents(quit);
+    if (engine::QuitRequested()) quit = true;
+    if (quit) break;
+    const double now = window_.Now();
+    // A long stall (a dragged window, a breakpoint) does not become a jump of the game.
+    const float dt = static_cast<float>(std::min(now - last, 0.1));
+    times.frame = static_cast<float>(now - last);
+    last = now;
+    if (!paused_) {
+      history.BeginFrame();
+      const double tickStart = window_.Now();
+      host_.Advance(dt);
+      const double tickTime = window_.Now() - tickStart;
+      times.physics = static_cast<float>(history.StepSeconds());
+      times.game = static_cast<float>(std::max(0.0, tickTime - history.StepSeconds()));
+    }
+    const double renderStart = window_.Now();
+    view_.Render(engine, window_.Width(), window_.Height());
+    if (overlay_) {
+      host_.Facts(facts);
+      window_.BeginOverlay();
+      overlayPanel_.Build(engine, times, view_.Stats(), facts, paused_);
+      window_.EndOverlay();
+    }
+    times.render = static_cast<float>(window_.Now() - renderStart);
+    window_.Swap();
+    ++frames;
+    if (options.maxSeconds > 0.0 && window_.Now() - start >= options.maxSeconds) break;
+  }
+  pointers_.ReleaseAll(engine);
+  return frames;
+}
+
+}  // namespace frontend

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include "frontend/DebugOverlay.h"
+#include "frontend/GameHost.h"
+#include "frontend/GameView.h"
+#include "frontend/PointerFeed.h"
+#include "frontend/WindowLayer.h"
+
+namespace frontend {
+
+struct LoopOptions {
+  double maxSeconds = 0.0;  // stop after this much real time (0: until the player quits)
+  // Called once per frame before input is read; tests use it to push synthetic events.
+  std::function<void(WindowLayer&, int frame)> beforeFrame;
+};
+
+// The game in a window: every frame the window's events are read (pointer events go to the game
+// through PointerFeed; F1 toggles the debug overlay, P pauses, Esc or closing the window quits), the
+// game moves on by the real time since the last frame, and the frame is drawn and swapped (at the
+// display's rate when vsync is on). A resize sets the engine's screen size.
+class WindowLoop {
+ public:
+  WindowLoop(WindowLayer& window, GameHost& host, GameView& view) : window_(window), host_(host), view_(view) {}
+
+  // Runs until the player quits; answers the number of frames drawn.
+  int Run(const LoopOptions& options = {});
+
+  bool Paused() const { return paused_; }
+  bool OverlayShown() const { return overlay_; }
+
+ private:
+  void HandleEvents(bool& quit);
+
+  WindowLayer& window_;
+  GameHost& host_;
+  GameView& view_;
+  PointerFeed pointers_;
+  DebugOverlay overlayPanel_;
+  bool paused_ = false;
+  bool overlay_ = false;
+};
+
+}  // namespace frontend

@@ -1,48 +1,58 @@
-// `swingrun window [--level N] [--data DIR] [--profile NAME] [--seed S] [--size WxH] [--bot] [--content DIR]`:
-// the game in a window, played with the mouse or a finger (or watched while the bot plays).
+// `swingrun window [options]`: the game in a window, played with the mouse or a finger, or watched while
+// the bot plays (--bot). The same session as `play`: content, profile, store, analytics; closing the
+// window, Esc or SIGINT/SIGTERM end it with the pending saves written.
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/AppCommand.h"
-#include "app/Options.h"
+#include "app/ContentFolder.h"
+#include "app/GameOptions.h"
+#include "app/UsageError.h"
 #include "bot/BotSession.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/QuitSignal.h"
 #include "frontend/GameHost.h"
 #include "frontend/GameView.h"
 #include "frontend/WindowLoop.h"
 #include "frontend/desktop/SdlWindow.h"
 #include "game/combat/EnemyBrain.h"
-#include "game/save/SLS.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/MenuUI.h"
 
 namespace app {
 
-// Sets the stored level so that the session's normal level start begins at level `level` (as players
-// count); 0 keeps the stored one. Called after the session booted and before its first frame.
-void StartAtLevel(int level) {
-  if (level <= 0) return;
-  if (SaveLoadData* data = SLS::Data()) data->Game.Level.Value(level - 1);
-}
-
-// "WxH" into two positive sizes.
-bool ParseSize(const std::string& text, int& width, int& height) {
-  int w = 0, h = 0;
-  char x = 0, rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-  if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
-  width = w;
-  height = h;
-  return true;
+// A picture size given as WIDTHxHEIGHT (`--size 540x960`), 64 to 8192 pixels each.
+void AddSizeOption(CLI::App& cmd, int& width, int& height, const char* what) {
+  cmd.add_option_function<std::string>(
+         "--size",
+         [&width, &height](const std::string& text) {
+           int w = 0, h = 0;
+           char x = 0, rest = 0;
+           if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+               h < 64 || w > 8192 || h > 8192) {
+             throw CLI::ValidationError("--size", "needs WIDTHxHEIGHT, 64 to 8192 pixels each, not '" + text + "'");
+           }
+           width = w;
+           height = h;
+         },
+         what)
+      ->type_name("WxH");
 }
 
 namespace {
 
+struct WindowOptions {
+  std::string command;
+  GameOptions game;
+  bool bot = false;
+  int width = 540;
+  int height = 960;
+};
+
 // The session as the window loop drives it: real time for the player; the bot plays in the same
-// 1/60 s frames as headless, so its run is the one `swingrun bot` plays.
+// 1/60 s frames as headless, so that its run is the one `swingrun bot` plays.
 class SessionHost final : public frontend::GameHost {
  public:
   SessionHost(BotSession& session, bool bot) : session_(session), bot_(bot) {}
@@ -77,28 +87,25 @@ class SessionHost final : public frontend::GameHost {
   float owed_ = 0.0f;
 };
 
-int RunWindow(const std::vector<std::string>& args) {
-  Options opts(args);
-  const int level = opts.Int("--level", 0);
+int RunWindow(const WindowOptions& options) {
+  const GameOptions& game = options.game;
+  if (const std::string why = CheckGameOptions(game); !why.empty()) return UsageError(options.command, why);
   SessionOptions session;
-  session.seed = static_cast<std::uint64_t>(opts.Int("--seed", 1));
-  session.content = opts.String("--content", SWINGRUN_CONTENT_DIR);
-  session.dataFolder = engine::ResolveDataFolder(opts.String("--data", ""));
-  const bool bot = opts.Has("--bot");
-  int width = 540, height = 960;
-  if (opts.Has("--size") && !ParseSize(opts.String("--size", ""), width, height)) {
-    std::fprintf(stderr, "swingrun: --size needs WIDTHxHEIGHT (64 to 8192 pixels each)\n");
-    return 2;
-  }
-  if (!opts.Errors().empty()) {
-    for (auto& e : opts.Errors()) std::fprintf(stderr, "swingrun: %s\n", e.c_str());
-    return 2;
+  session.seed = game.seed;
+  session.content = ContentFolder(game.content);
+  session.dataFolder = game.profile.DataFolder();
+  session.profile = game.profile.profile;
+  session.fresh = game.fresh;
+  session.startLevel = game.level;
+  if (session.content.empty()) {
+    std::fprintf(stderr, "swingrun: no content next to the executable or installed with it; give --content DIR\n");
+    return 1;
   }
   engine::InstallQuitSignalHandlers();
   frontend::SdlWindow window;
   frontend::WindowSettings settings;
-  settings.width = width;
-  settings.height = height;
+  settings.width = options.width;
+  settings.height = options.height;
   std::string error;
   if (!window.Open(settings, &error)) {
     std::fprintf(stderr, "swingrun: cannot open the window: %s\n", error.c_str());
@@ -115,17 +122,23 @@ int RunWindow(const std::vector<std::string>& args) {
     return 1;
   }
   play.Engine().GetLogger().SetConsole(true);
-  StartAtLevel(level);
-  SessionHost host(play, bot);
+  SessionHost host(play, options.bot);
   frontend::WindowLoop loop(window, host, view);
   loop.Run();
+  if (engine::QuitRequested()) return 128 + engine::QuitSignalNumber();
   return 0;
 }
 
-AppCommand::Registrar reg({"window",
-                           "window [--level N] [--data DIR] [--seed S] [--size WxH] [--bot] [--content DIR]   "
-                           "play in a window",
-                           RunWindow});
+AppCommand::Registrar reg({"window", "play in a window: drag to swing, F1 debug panel, P pause, Esc quit",
+                           [](CLI::App& cmd) {
+                             auto options = std::make_shared<WindowOptions>();
+                             options->command = cmd.get_name();
+                             cmd.add_flag("--bot", options->bot, "the bot plays, in the window");
+                             AddSizeOption(cmd, options->width, options->height,
+                                           "the window's size in pixels (default: 540x960, a phone held upright)");
+                             AddGameOptions(cmd, options->game);
+                             return [options] { return RunWindow(*options); };
+                           }});
 
 }  // namespace
 }  // namespace app

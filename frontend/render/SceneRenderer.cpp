@@ -25,7 +25,9 @@ namespace {
 
 constexpr std::uint32_t kTransparent = 1u << 31;
 constexpr float kWaterDepth = 2.5f;
-const engine::Vec4 kWater{0.2f, 0.55f, 0.78f, 1.0f};
+// Particles are soft light, not paint: they let what is behind them show through.
+constexpr float kParticleAlpha = 0.6f;
+const engine::Vec4 kWater{0.25f, 0.68f, 0.86f, 1.0f};
 
 engine::Vec4 ColorOf(const engine::Renderer& r) {
   const engine::Material* m = r.DrawnMaterial();
@@ -208,11 +210,11 @@ void SceneRenderer::AddShadow(const engine::Mat4& world) {
 void SceneRenderer::Quad(const engine::Vec3& centre, const engine::Vec3& right, const engine::Vec3& up,
                          const engine::Vec4& color, bool round) {
   const auto base = static_cast<std::uint32_t>(flatVertices_.size());
-  const float u = round ? 1.0f : -1.0f;
-  flatVertices_.push_back({centre - right - up, {round ? -1.0f : u, -1.0f}, color});
-  flatVertices_.push_back({centre + right - up, {round ? 1.0f : u, -1.0f}, color});
-  flatVertices_.push_back({centre + right + up, {round ? 1.0f : u, 1.0f}, color});
-  flatVertices_.push_back({centre - right + up, {round ? -1.0f : u, 1.0f}, color});
+  const float r = round ? 1.0f : 0.0f;
+  flatVertices_.push_back({centre - right - up, {-r, -r}, color});
+  flatVertices_.push_back({centre + right - up, {r, -r}, color});
+  flatVertices_.push_back({centre + right + up, {r, r}, color});
+  flatVertices_.push_back({centre - right + up, {-r, r}, color});
   flatIndices_.insert(flatIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -222,7 +224,7 @@ void SceneRenderer::AddParticles(const engine::ParticleSystem& system) {
     // Over its life a particle shrinks a little and fades out at the end.
     const float half = 0.5f * p.size * (1.0f - 0.4f * life);
     engine::Vec4 color = p.color.ToVec4();
-    color.a *= 1.0f - life * life;
+    color.a *= kParticleAlpha * (1.0f - life * life);
     Quad(p.position, cameraRight_ * half, cameraUp_ * half, color, true);
   }
 }
@@ -245,10 +247,10 @@ void SceneRenderer::AddLine(const engine::LineRenderer& line, const engine::Mat4
     const float wa = glm::mix(line.StartWidth(), line.EndWidth(), static_cast<float>(i) / count) * 0.5f;
     const float wb = glm::mix(line.StartWidth(), line.EndWidth(), static_cast<float>(i + 1) / count) * 0.5f;
     const auto base = static_cast<std::uint32_t>(flatVertices_.size());
-    flatVertices_.push_back({a - side * wa, {-1.0f, 0.0f}, color});
-    flatVertices_.push_back({a + side * wa, {-1.0f, 0.0f}, color});
-    flatVertices_.push_back({b + side * wb, {-1.0f, 0.0f}, color});
-    flatVertices_.push_back({b - side * wb, {-1.0f, 0.0f}, color});
+    flatVertices_.push_back({a - side * wa, {0.0f, 0.0f}, color});
+    flatVertices_.push_back({a + side * wa, {0.0f, 0.0f}, color});
+    flatVertices_.push_back({b + side * wb, {0.0f, 0.0f}, color});
+    flatVertices_.push_back({b - side * wb, {0.0f, 0.0f}, color});
     flatIndices_.insert(flatIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
 }

@@ -83,7 +83,7 @@ void main() {
 }
 )";
 
-// Particles and ribbons: world-space vertices with their colour; particles are round.
+// Particles and ribbons: world-space vertices with their colour; particles are soft round dots.
 inline constexpr const char* kFlatVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -103,8 +103,8 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  float a = vColor.a;
-  if (vUv.x > -0.5) a *= 1.0 - smoothstep(0.6, 1.0, length(vUv));
+  // Particles are round (their corners have uv at distance 1); ribbons have uv 0 all along.
+  float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, length(vUv)));
   fragColor = vec4(vColor.rgb, a);
 }
 )";

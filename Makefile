@@ -25,12 +25,18 @@ build: setup
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
-# The game, headless: the bot plays three levels through pointer input, continuing the stored progress
-# of the profile in build/run-data.
+# The game: in a window when there is a display (DISPLAY or WAYLAND_DISPLAY), else headless with the bot
+# playing three levels through pointer input; either way continuing the profile in build/run-data.
 run: setup
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS) --target swingrun
-	./build/debug/app/swingrun play --bot --levels 3 --data build/run-data
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: a display is there ($${DISPLAY:-$$WAYLAND_DISPLAY}): opening the window"; \
+	  ./build/debug/app/swingrun window --data build/run-data; \
+	else \
+	  echo "make run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the bot plays headless"; \
+	  ./build/debug/app/swingrun play --bot --levels 3 --data build/run-data; \
+	fi
 
 test: setup format-check test-debug test-asan
 	@echo "all test suites passed"

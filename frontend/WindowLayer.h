@@ -51,6 +51,8 @@ class WindowLayer {
   // For tests: pushes a mouse event as the window system would deliver it (window coordinates, origin
   // top-left).
   virtual void InjectMouse(InputEvent::Kind kind, int x, int y) = 0;
+  // For tests: pushes a key press.
+  virtual void InjectKey(Key key) = 0;
 };
 
 }  // namespace frontend

@@ -72,6 +72,7 @@ int WindowLoop::Run(const LoopOptions& options) {
     window_.Swap();
     ++frames;
     if (options.maxSeconds > 0.0 && window_.Now() - start >= options.maxSeconds) break;
+    if (options.maxFrames > 0 && frames >= options.maxFrames) break;
   }
   pointers_.ReleaseAll(engine);
   return frames;

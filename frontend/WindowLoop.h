@@ -12,6 +12,7 @@ namespace frontend {
 
 struct LoopOptions {
   double maxSeconds = 0.0;  // stop after this much real time (0: until the player quits)
+  int maxFrames = 0;        // stop after this many frames (0: until the player quits)
   // Called once per frame before input is read; tests use it to push synthetic events.
   std::function<void(WindowLayer&, int frame)> beforeFrame;
 };

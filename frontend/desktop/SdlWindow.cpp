@@ -202,4 +202,13 @@ void SdlWindow::InjectMouse(InputEvent::Kind kind, int x, int y) {
   SDL_PushEvent(&e);
 }
 
+void SdlWindow::InjectKey(Key key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(window_);
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key == Key::F1 ? SDLK_F1 : key == Key::P ? SDLK_p : key == Key::Escape ? SDLK_ESCAPE : SDLK_SPACE;
+  SDL_PushEvent(&e);
+}
+
 }  // namespace frontend

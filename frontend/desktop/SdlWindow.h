@@ -29,6 +29,7 @@ class SdlWindow final : public WindowLayer {
   void EndOverlay() override;
   bool OverlayWantsPointer() const override;
   void InjectMouse(InputEvent::Kind kind, int x, int y) override;
+  void InjectKey(Key key) override;
 
   // Whether a display is there to open a window on (DISPLAY or WAYLAND_DISPLAY set).
   static bool DisplayAvailable();

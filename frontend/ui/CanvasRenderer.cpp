@@ -186,11 +186,14 @@ void CanvasRenderer::DrawLabel(const engine::Label& label) {
   const engine::Vec2 hi(std::max(world[0].x, world[2].x), std::max(world[0].y, world[2].y));
   const engine::Vec2 size = rect->Size();
   const float pixelsPerUnit = size.x > 0.0f ? (hi.x - lo.x) / size.x : 1.0f;
-  const float scale = FontSizeOf(label) * pixelsPerUnit / FontAtlas::kBakeSize;
+  float scale = FontSizeOf(label) * pixelsPerUnit / FontAtlas::kBakeSize;
   if (!(scale > 0.0f)) return;
-  const float maxWidth = (hi.x - lo.x) / scale;
-
-  // Lines: broken at '\n', and at the last space before a line grows wider than the rectangle.
+  // Lines break where the engine's own text metric says (at '\n', and at the last space before a line
+  // holds more characters than fit the rectangle at 0.5 x size each), so that the layout is the one the
+  // game measured; a line that the real font makes wider than the rectangle is drawn a little smaller.
+  const float unitsWide = size.x;
+  const int perLine =
+      std::max(1, static_cast<int>(std::floor(unitsWide / (engine::Label::kGlyphWidth * FontSizeOf(label)))));
   lines_.clear();
   {
     RichText text(label.Text(), label.Color());
@@ -211,13 +214,17 @@ void CanvasRenderer::DrawLabel(const engine::Label& label) {
           lastSpace = index;
           widthAtSpace = line.width;
         }
-        if (line.width + advance > maxWidth && line.count > 0 && lastSpace > line.first && cp != ' ') {
-          // Wrap at the last space: the space is dropped.
-          Line done{line.first, lastSpace - line.first, widthAtSpace};
-          lines_.push_back(done);
-          line.width -= widthAtSpace + font_.Get(' ').advance;
-          line.count -= lastSpace - line.first + 1;
-          line.first = lastSpace + 1;
+        if (line.count + 1 > perLine && cp != ' ') {
+          if (lastSpace > line.first) {
+            // Wrap at the last space: the space is dropped.
+            lines_.push_back({line.first, lastSpace - line.first, widthAtSpace});
+            line.width -= widthAtSpace + font_.Get(' ').advance;
+            line.count -= lastSpace - line.first + 1;
+            line.first = lastSpace + 1;
+          } else {
+            lines_.push_back(line);
+            line = {index, 0, 0.0f};
+          }
           lastSpace = -1;
         }
         line.width += advance;
@@ -227,6 +234,9 @@ void CanvasRenderer::DrawLabel(const engine::Label& label) {
     }
     lines_.push_back(line);
   }
+  float widest = 0.0f;
+  for (const Line& l : lines_) widest = std::max(widest, l.width);
+  if (widest * scale > hi.x - lo.x && widest > 0.0f) scale = (hi.x - lo.x) / widest;
 
   const float lineHeight = font_.LineGap() * scale;
   const float blockHeight = lineHeight * static_cast<float>(lines_.size());

@@ -28,7 +28,8 @@ bool PointerFeed::Feed(engine::Engine& engine, const InputEvent& event) {
       ui.PointerUp(event.position, event.pointer);
       down_[slot] = false;
       break;
-    default: return false;
+    default:
+      return false;
   }
   last_[slot] = event.position;
   return true;

@@ -14,8 +14,12 @@ void WindowLoop::HandleEvents(bool& quit) {
   InputEvent e;
   while (window_.Poll(e)) {
     switch (e.kind) {
-      case InputEvent::Kind::Quit: quit = true; break;
-      case InputEvent::Kind::Resize: engine.GetSystem<engine::InputState>().SetScreenSize(e.width, e.height); break;
+      case InputEvent::Kind::Quit:
+        quit = true;
+        break;
+      case InputEvent::Kind::Resize:
+        engine.GetSystem<engine::InputState>().SetScreenSize(e.width, e.height);
+        break;
       case InputEvent::Kind::Key:
         if (e.key == Key::Escape) quit = true;
         if (e.key == Key::F1) overlay_ = !overlay_;

@@ -6,14 +6,41 @@
 #include <imgui_impl_sdl.h>
 
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "frontend/gl/Gl.h"
 
 namespace frontend {
 
 namespace {
-// The mouse is pointer 0; fingers take slots from 1 when the mouse is down, else from 0.
+
 constexpr int kMaxFingers = 10;
+
+// Mesa's drivers keep allocations they never free and are unloaded when the context goes, after which
+// a leak checker cannot say whose the leaks were. In sanitizer builds the GL libraries stay loaded to the
+// end, so that the leak report names them and their suppressions (tests/frontend/lsan.supp) apply.
+void KeepGlLibrariesLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && *name &&
+            (std::strstr(name, "dri") || std::strstr(name, "mesa") || std::strstr(name, "LLVM") ||
+             std::strstr(name, "gallium") || std::strstr(name, "libGL") || std::strstr(name, "libEGL") ||
+             std::strstr(name, "glapi") || std::strstr(name, "libX") || std::strstr(name, "libxcb"))) {
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() { fingers_.assign(kMaxFingers, -1); }
@@ -60,6 +87,7 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return fail("no OpenGL 3.3 core context");
   SDL_GL_MakeCurrent(window_, context_);
+  KeepGlLibrariesLoaded();
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
   RefreshSize();
   IMGUI_CHECKVERSION();
@@ -105,7 +133,9 @@ int SdlWindow::FingerSlot(long long finger, bool add) {
 
 bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
   switch (e.type) {
-    case SDL_QUIT: out.kind = InputEvent::Kind::Quit; return true;
+    case SDL_QUIT:
+      out.kind = InputEvent::Kind::Quit;
+      return true;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
         RefreshSize();
@@ -145,16 +175,17 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
     case SDL_FINGERUP: {
       const int slot = FingerSlot(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
       if (slot < 0) return false;
-      out.kind = e.type == SDL_FINGERDOWN   ? InputEvent::Kind::PointerDown
-                 : e.type == SDL_FINGERUP   ? InputEvent::Kind::PointerUp
-                                            : InputEvent::Kind::PointerMove;
-      out.position = engine::Vec2(e.tfinger.x * static_cast<float>(width_),
-                                  (1.0f - e.tfinger.y) * static_cast<float>(height_));
+      out.kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown
+                 : e.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp
+                                          : InputEvent::Kind::PointerMove;
+      out.position =
+          engine::Vec2(e.tfinger.x * static_cast<float>(width_), (1.0f - e.tfinger.y) * static_cast<float>(height_));
       out.pointer = slot;
       if (e.type == SDL_FINGERUP) fingers_[static_cast<size_t>(slot)] = -1;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

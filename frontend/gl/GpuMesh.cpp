@@ -64,9 +64,11 @@ void GpuMesh::DrawInstanced(GLuint instanceBuffer, size_t first, size_t count) c
   const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
   const size_t base = first * sizeof(MeshInstance);
   for (GLuint c = 0; c < 4; ++c) {
-    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * sizeof(engine::Vec4)));
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + c * sizeof(engine::Vec4)));
   }
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
   glBindVertexArray(0);

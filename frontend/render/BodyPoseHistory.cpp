@@ -23,9 +23,7 @@ float BodyPoseHistory::Alpha() const {
 }
 
 namespace {
-double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
 
 void BodyPoseHistory::BeginFrame() {
@@ -88,4 +86,3 @@ engine::Mat4 BodyPoseHistory::Correction(const engine::GameObject& body, float a
 }
 
 }  // namespace frontend
-

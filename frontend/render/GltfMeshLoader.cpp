@@ -28,15 +28,20 @@ bool ReadFloats(const tinygltf::Model& model, const tinygltf::Accessor& acc, siz
     }
     const unsigned char* p = data.data() + at + static_cast<size_t>(c * componentSize);
     switch (acc.componentType) {
-      case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&out[c], p, 4); break;
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[c] = static_cast<float>(*p) / 255.0f; break;
+      case TINYGLTF_COMPONENT_TYPE_FLOAT:
+        std::memcpy(&out[c], p, 4);
+        break;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        out[c] = static_cast<float>(*p) / 255.0f;
+        break;
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
         std::uint16_t s;
         std::memcpy(&s, p, 2);
         out[c] = static_cast<float>(s) / 65535.0f;
         break;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
   return true;
@@ -48,19 +53,25 @@ bool ReadIndex(const tinygltf::Model& model, const tinygltf::Accessor& acc, size
   if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) return false;
   const auto& data = model.buffers[static_cast<size_t>(view.buffer)].data;
   const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(acc.componentType));
-  const size_t at = view.byteOffset + acc.byteOffset + i * (view.byteStride ? view.byteStride : static_cast<size_t>(size));
+  const size_t at =
+      view.byteOffset + acc.byteOffset + i * (view.byteStride ? view.byteStride : static_cast<size_t>(size));
   if (size <= 0 || at + static_cast<size_t>(size) > data.size()) return false;
   const unsigned char* p = data.data() + at;
   switch (acc.componentType) {
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out = *p; return true;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+      out = *p;
+      return true;
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
       std::uint16_t s;
       std::memcpy(&s, p, 2);
       out = s;
       return true;
     }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out, p, 4); return true;
-    default: return false;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+      std::memcpy(&out, p, 4);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -218,7 +229,8 @@ bool LoadGltfMesh(const std::string& path, MeshData& out, std::string* error) {
                              : 0;
     for (int node : model.scenes[scene].nodes) read = read && reader.Node(node, engine::Mat4(1.0f), 0, &why);
   } else {
-    for (size_t i = 0; i < model.nodes.size() && read; ++i) read = reader.Node(static_cast<int>(i), engine::Mat4(1.0f), 0, &why);
+    for (size_t i = 0; i < model.nodes.size() && read; ++i)
+      read = reader.Node(static_cast<int>(i), engine::Mat4(1.0f), 0, &why);
   }
   if (!read) {
     if (error) *error = path + ": " + why;

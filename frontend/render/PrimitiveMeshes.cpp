@@ -132,7 +132,8 @@ void AppendConvex(MeshData& out, std::span<const engine::Vec3> vertices, std::sp
       v.color = color;
       out.vertices.push_back(v);
     }
-    for (std::uint32_t i = 1; i + 1 < end - begin; ++i) out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
+    for (std::uint32_t i = 1; i + 1 < end - begin; ++i)
+      out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ArmRig.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -25,8 +26,10 @@ namespace {
 
 constexpr std::uint32_t kTransparent = 1u << 31;
 constexpr float kWaterDepth = 2.5f;
+// The reaching arm of a figure, as thick as the figures' limbs.
+constexpr float kArmRadius = 0.075f;
 // Particles are soft light, not paint: they let what is behind them show through.
-constexpr float kParticleAlpha = 0.6f;
+constexpr float kParticleAlpha = 0.3f;
 const engine::Vec4 kWater{0.25f, 0.68f, 0.86f, 1.0f};
 
 engine::Vec4 ColorOf(const engine::Renderer& r) {
@@ -109,8 +112,12 @@ void SceneRenderer::AddCollider(const engine::Collider& collider, const engine::
   const engine::ColliderShape shape = collider.Shape();
   const engine::Mat4 at = glm::translate(world, shape.center);
   switch (shape.kind) {
-    case engine::ColliderShape::Kind::Box: AddMesh(box_, glm::scale(at, shape.size), color); break;
-    case engine::ColliderShape::Kind::Sphere: AddMesh(sphere_, glm::scale(at, engine::Vec3(2.0f * shape.radius)), color); break;
+    case engine::ColliderShape::Kind::Box:
+      AddMesh(box_, glm::scale(at, shape.size), color);
+      break;
+    case engine::ColliderShape::Kind::Sphere:
+      AddMesh(sphere_, glm::scale(at, engine::Vec3(2.0f * shape.radius)), color);
+      break;
     case engine::ColliderShape::Kind::Capsule: {
       // A cylinder and two balls, along the capsule's axis.
       engine::Mat4 axis(1.0f);
@@ -121,7 +128,8 @@ void SceneRenderer::AddCollider(const engine::Collider& collider, const engine::
       const float body = std::max(shape.height - d, 0.0f);
       if (body > 0.0f) AddMesh(cylinder_, glm::scale(base, engine::Vec3(d, body, d)), color);
       for (float end : {-0.5f, 0.5f}) {
-        AddMesh(sphere_, glm::scale(glm::translate(base, engine::Vec3(0.0f, end * body, 0.0f)), engine::Vec3(d)), color);
+        AddMesh(sphere_, glm::scale(glm::translate(base, engine::Vec3(0.0f, end * body, 0.0f)), engine::Vec3(d)),
+                color);
       }
       break;
     }
@@ -165,9 +173,9 @@ void SceneRenderer::AddGround(const engine::Collider& collider, const engine::Ma
     const float rim = 0.12f;
     for (float side : {-1.0f, 1.0f}) {
       const float x = side * (0.5f * size.x - 0.5f * rim / std::max(scale.x, 1e-3f));
-      const engine::Mat4 edge = glm::scale(glm::translate(at, engine::Vec3(x, 0.5f * size.y, 0.0f)),
-                                           engine::Vec3(rim / std::max(scale.x, 1e-3f), 0.04f / std::max(scale.y, 1e-3f),
-                                                        size.z));
+      const engine::Mat4 edge =
+          glm::scale(glm::translate(at, engine::Vec3(x, 0.5f * size.y, 0.0f)),
+                     engine::Vec3(rim / std::max(scale.x, 1e-3f), 0.04f / std::max(scale.y, 1e-3f), size.z));
       AddMesh(box_, edge, palette_.groundEdge);
     }
   }
@@ -194,8 +202,7 @@ void SceneRenderer::AddShadow(const engine::Mat4& world) {
   const engine::Vec3 feet(world[3]);
   engine::RaycastHit hit;
   auto& physics = engine_->GetSystem<engine::PhysicsWorld>();
-  if (!physics.Raycast(feet + engine::Vec3(0.0f, 0.5f, 0.0f), engine::Vec3(0.0f, -1.0f, 0.0f), 12.0f, hit, 1u))
-    return;
+  if (!physics.Raycast(feet + engine::Vec3(0.0f, 0.5f, 0.0f), engine::Vec3(0.0f, -1.0f, 0.0f), 12.0f, hit, 1u)) return;
   const float height = std::max(feet.y - hit.point.y, 0.0f);
   const float size = 1.3f + 0.15f * height;
   Item item;
@@ -225,7 +232,8 @@ void SceneRenderer::AddParticles(const engine::ParticleSystem& system) {
     const float half = 0.5f * p.size * (1.0f - 0.4f * life);
     engine::Vec4 color = p.color.ToVec4();
     color.a *= kParticleAlpha * (1.0f - life * life);
-    Quad(p.position, cameraRight_ * half, cameraUp_ * half, color, true);
+    // Lifted by part of its size, so that the ground does not cut a dot lying on it in half.
+    Quad(p.position + engine::Vec3(0.0f, 0.6f * half, 0.0f), cameraRight_ * half, cameraUp_ * half, color, true);
   }
 }
 
@@ -255,6 +263,46 @@ void SceneRenderer::AddLine(const engine::LineRenderer& line, const engine::Mat4
   }
 }
 
+void SceneRenderer::AddRod(const engine::Vec3& a, const engine::Vec3& b, float radius, const engine::Vec4& color) {
+  const engine::Vec3 along = b - a;
+  const float length = glm::length(along);
+  if (length < 1e-4f) return;
+  const engine::Vec3 y = along / length;
+  const engine::Vec3 helper = std::fabs(y.x) < 0.9f ? engine::Vec3(1, 0, 0) : engine::Vec3(0, 0, 1);
+  const engine::Vec3 z = glm::normalize(glm::cross(helper, y));
+  const engine::Vec3 x = glm::cross(y, z);
+  engine::Mat4 m(1.0f);
+  m[0] = engine::Vec4(x * 2.0f * radius, 0.0f);
+  m[1] = engine::Vec4(y * length, 0.0f);
+  m[2] = engine::Vec4(z * 2.0f * radius, 0.0f);
+  m[3] = engine::Vec4(0.5f * (a + b), 1.0f);
+  AddMesh(cylinder_, m, color);
+  const engine::Mat4 ball = glm::scale(engine::Mat4(1.0f), engine::Vec3(2.0f * radius));
+  AddMesh(sphere_, glm::translate(engine::Mat4(1.0f), b) * ball, color);
+}
+
+void SceneRenderer::AddArm(const engine::ArmRig& arm) {
+  engine::GameObject* shoulder = arm.shoulder.Get();
+  engine::GameObject* elbow = arm.elbow.Get();
+  engine::GameObject* hand = arm.hand.Get();
+  if (!shoulder || !elbow || !hand || !arm.gameObject()->ActiveInHierarchy()) return;
+  // The arm has the colour of the figure it belongs to: the first shown mesh beside it.
+  const engine::Renderer* figure = nullptr;
+  for (engine::Transform* child : arm.transform().Children()) {
+    if (!child->gameObject().ActiveInHierarchy()) continue;
+    if (auto* r = child->gameObject().GetComponent<engine::MeshRenderer>(); r && r->Enabled()) {
+      figure = r;
+      break;
+    }
+  }
+  if (!figure) return;
+  const engine::Vec4 color = ColorOf(*figure);
+  const engine::Vec3 s = shoulder->transform().Position(), e = elbow->transform().Position(),
+                     h = hand->transform().Position();
+  AddRod(s, e, kArmRadius, color);
+  AddRod(e, h, kArmRadius, color);
+}
+
 void SceneRenderer::Collect(engine::GameObject& go) {
   if (!go.ActiveInHierarchy()) return;
   engine::Renderer* renderer = nullptr;
@@ -272,11 +320,13 @@ void SceneRenderer::Collect(engine::GameObject& go) {
       if (particles->ParticleCount() > 0 && !go.GetComponentInParent<engine::Canvas>()) AddParticles(*particles);
     }
     if (auto* line = engine::ComponentCast<engine::LineRenderer>(comp)) AddLine(*line, go.transform().LocalToWorld());
+    if (auto* arm = engine::ComponentCast<engine::ArmRig>(comp)) AddArm(*arm);
   }
   if (renderer) {
     const engine::Vec4 color = ColorOf(*renderer);
     int mesh = -1;
-    if (auto* meshRenderer = dynamic_cast<engine::MeshRenderer*>(renderer); meshRenderer && !meshRenderer->Mesh().empty()) {
+    if (auto* meshRenderer = dynamic_cast<engine::MeshRenderer*>(renderer);
+        meshRenderer && !meshRenderer->Mesh().empty()) {
       mesh = meshes_->Resolve(meshRenderer->Mesh());
     }
     if (mesh >= 0) {
@@ -376,8 +426,8 @@ void SceneRenderer::DrawItems(RenderStats& stats) {
       glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(MeshInstance)),
                       upload_.data());
     }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(upload_.size() * sizeof(MeshInstance)),
-                    sizeof(MeshInstance), &identity);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(upload_.size() * sizeof(MeshInstance)), sizeof(MeshInstance),
+                    &identity);
     pieces_.DrawInstanced(instanceBuffer_, upload_.size(), 1);
     ++stats.drawCalls;
   };
@@ -474,10 +524,11 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height, RenderSt
   flatVertices_.clear();
   flatIndices_.clear();
   // The sea below the level, following the camera.
-  AddMesh(quad_,
-          glm::scale(glm::translate(engine::Mat4(1.0f), engine::Vec3(cameraPosition_.x, -kWaterDepth, cameraPosition_.z)),
-                     engine::Vec3(600.0f, 1.0f, 600.0f)),
-          kWater);
+  AddMesh(
+      quad_,
+      glm::scale(glm::translate(engine::Mat4(1.0f), engine::Vec3(cameraPosition_.x, -kWaterDepth, cameraPosition_.z)),
+                 engine::Vec3(600.0f, 1.0f, 600.0f)),
+      kWater);
   engine.ForEachObject([self = this](engine::GameObject& go) { self->Collect(go); });
 
   glEnable(GL_DEPTH_TEST);

@@ -13,6 +13,7 @@
 #include "frontend/render/Palette.h"
 
 namespace engine {
+class ArmRig;
 class Camera;
 class Collider;
 class Engine;
@@ -39,7 +40,8 @@ struct RenderStats {
 //   - cut pieces draw their own closed convex meshes; the level's static colliders that no renderer
 //     claims draw as the ground, and the finish trigger as a chequered line;
 //   - characters (bodies with an upright capsule) get a soft round shadow on the ground below them;
-//   - particles draw as camera-facing quads, line renderers as ribbons facing the camera.
+//   - particles draw as camera-facing quads, line renderers as ribbons facing the camera;
+//   - an arm rig draws its arm (shoulder, elbow, hand) as two rods in the colour of the figure beside it.
 // Moving bodies are drawn between their last two physics steps (BodyPoseHistory). Everything of one
 // mesh is one instanced draw; a warm frame allocates nothing.
 class SceneRenderer {
@@ -72,6 +74,9 @@ class SceneRenderer {
   void AddGround(const engine::Collider& collider, const engine::Mat4& world);
   void AddFinish(const engine::Collider& collider, const engine::Mat4& world);
   void AddShadow(const engine::Mat4& world);
+  // A rod with a round end at `b`, from the shared cylinder and ball.
+  void AddRod(const engine::Vec3& a, const engine::Vec3& b, float radius, const engine::Vec4& color);
+  void AddArm(const engine::ArmRig& arm);
   void AddParticles(const engine::ParticleSystem& particles);
   void AddLine(const engine::LineRenderer& line, const engine::Mat4& world);
   void Quad(const engine::Vec3& centre, const engine::Vec3& right, const engine::Vec3& up, const engine::Vec4& color,

@@ -126,10 +126,18 @@ void CanvasRenderer::DrawImage(const engine::Image& image) {
   auto uvAt = [&](float u, float v) { return plain ? font_.WhiteUv() : engine::Vec2(u, v); };
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
   switch (image.FillDirection()) {
-    case engine::FillDirection::LeftToRight: u1 = f; break;
-    case engine::FillDirection::RightToLeft: u0 = 1.0f - f; break;
-    case engine::FillDirection::BottomToTop: v1 = f; break;
-    case engine::FillDirection::TopToBottom: v0 = 1.0f - f; break;
+    case engine::FillDirection::LeftToRight:
+      u1 = f;
+      break;
+    case engine::FillDirection::RightToLeft:
+      u0 = 1.0f - f;
+      break;
+    case engine::FillDirection::BottomToTop:
+      v1 = f;
+      break;
+    case engine::FillDirection::TopToBottom:
+      v0 = 1.0f - f;
+      break;
     case engine::FillDirection::Radial: {
       // Clockwise from the top, as a fan of thin triangles from the centre.
       const int steps = std::max(1, static_cast<int>(std::ceil(48.0f * f)));
@@ -171,8 +179,8 @@ float CanvasRenderer::FontSizeOf(const engine::Label& label) {
   }
   // Forget labels that are gone before making room for a new one.
   std::erase_if(autoSizes_, [](const AutoSize& a) { return !a.label; });
-  autoSizes_.push_back({engine::Ref<engine::Label>(const_cast<engine::Label*>(&label)), label.Text(), box,
-                        label.RenderedFontSize()});
+  autoSizes_.push_back(
+      {engine::Ref<engine::Label>(const_cast<engine::Label*>(&label)), label.Text(), box, label.RenderedFontSize()});
   return autoSizes_.back().size;
 }
 

@@ -9,11 +9,20 @@ struct NamedColor {
   engine::Color color;
 };
 constexpr NamedColor kNamed[] = {
-    {"white", {1, 1, 1, 1}},          {"black", {0, 0, 0, 1}},         {"red", {1, 0, 0, 1}},
-    {"green", {0, 0.5f, 0, 1}},       {"lime", {0, 1, 0, 1}},          {"blue", {0, 0, 1, 1}},
-    {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.647f, 0, 1}},   {"purple", {0.5f, 0, 0.5f, 1}},
-    {"cyan", {0, 1, 1, 1}},           {"magenta", {1, 0, 1, 1}},       {"grey", {0.5f, 0.5f, 0.5f, 1}},
-    {"gray", {0.5f, 0.5f, 0.5f, 1}},  {"brown", {0.647f, 0.165f, 0.165f, 1}},
+    {"white", {1, 1, 1, 1}},
+    {"black", {0, 0, 0, 1}},
+    {"red", {1, 0, 0, 1}},
+    {"green", {0, 0.5f, 0, 1}},
+    {"lime", {0, 1, 0, 1}},
+    {"blue", {0, 0, 1, 1}},
+    {"yellow", {1, 0.92f, 0.016f, 1}},
+    {"orange", {1, 0.647f, 0, 1}},
+    {"purple", {0.5f, 0, 0.5f, 1}},
+    {"cyan", {0, 1, 1, 1}},
+    {"magenta", {1, 0, 1, 1}},
+    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"gray", {0.5f, 0.5f, 0.5f, 1}},
+    {"brown", {0.647f, 0.165f, 0.165f, 1}},
 };
 
 int Hex(char c) {
@@ -53,11 +62,20 @@ bool RichText::ParseColor(std::string_view value, engine::Color& out) {
                        : static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
     };
     switch (hex.size()) {
-      case 3: out = {channel(0, true), channel(1, true), channel(2, true), 1.0f}; return true;
-      case 4: out = {channel(0, true), channel(1, true), channel(2, true), channel(3, true)}; return true;
-      case 6: out = {channel(0, false), channel(1, false), channel(2, false), 1.0f}; return true;
-      case 8: out = {channel(0, false), channel(1, false), channel(2, false), channel(3, false)}; return true;
-      default: return false;
+      case 3:
+        out = {channel(0, true), channel(1, true), channel(2, true), 1.0f};
+        return true;
+      case 4:
+        out = {channel(0, true), channel(1, true), channel(2, true), channel(3, true)};
+        return true;
+      case 6:
+        out = {channel(0, false), channel(1, false), channel(2, false), 1.0f};
+        return true;
+      case 8:
+        out = {channel(0, false), channel(1, false), channel(2, false), channel(3, false)};
+        return true;
+      default:
+        return false;
     }
   }
   for (const NamedColor& n : kNamed) {
@@ -106,7 +124,8 @@ bool RichText::Next(std::uint32_t& codepoint, engine::Color& color) {
       cp = '?';
       extra = 0;
     }
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text_[at_ + static_cast<size_t>(k)]) & 0x3Fu);
+    for (int k = 1; k <= extra; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text_[at_ + static_cast<size_t>(k)]) & 0x3Fu);
     at_ += static_cast<size_t>(extra) + 1;
     codepoint = cp;
     color = stack_[depth_];

@@ -1,5 +1,6 @@
 // Pictures made by `swingrun shot`, checked for what a player would notice in them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,10 @@ bool TrackLike(const Picture::Rgb& p) { return p.r > 150 && p.r > p.g + 50 && p.
 
 // Runs the game's shot command; the picture, or a failure that says why.
 Picture Shot(const std::string& args) {
-  const std::string file = testing::TempDir() + "/shot_" + std::to_string(std::rand()) + ".png";
+  // Tests run in parallel processes: the file is this process's own.
+  static int count = 0;
+  const std::string file =
+      testing::TempDir() + "/shot_" + std::to_string(getpid()) + "_" + std::to_string(++count) + ".png";
   const std::string command = "timeout 120 " + kSwingrun + " shot " + args + " --out " + file + " > /dev/null";
   const int status = std::system(command.c_str());
   Picture p;
@@ -112,8 +116,9 @@ TEST(ShotPictures, ALandscapeScreenKeepsTheTracksWidth) {
 
 TEST(ShotPictures, AfterTheBotWinsTheWinScreenShowsItsButtonAndLabel) {
   // When the bot wins level 1 headless (on the screen size headless play has), from its trace.
-  const std::string trace = testing::TempDir() + "/win_trace.jsonl";
-  Output(kSwingrun + " bot --levels 1 --data " + testing::TempDir() + "/win_data --fresh --trace " + trace);
+  const std::string own = testing::TempDir() + "/win_" + std::to_string(getpid());
+  const std::string trace = own + ".jsonl";
+  Output(kSwingrun + " bot --levels 1 --data " + own + "_data --fresh --trace " + trace);
   double wonAt = -1.0;
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) {
@@ -138,8 +143,7 @@ TEST(ShotPictures, ShotRefusesWhatItCannotDo) {
   EXPECT_NE(std::system(("timeout 60 " + kSwingrun + " shot --level 1 2> /dev/null").c_str()), 0);  // no --out
   EXPECT_NE(std::system(("timeout 60 " + kSwingrun + " shot --size 10x10 --out x.png 2> /dev/null").c_str()), 0);
   // Without a video device there is no GL context; it says so.
-  const std::string out =
-      Output("env SDL_VIDEODRIVER=no_such_driver " + kSwingrun + " shot --out /tmp/never.png 2>&1");
+  const std::string out = Output("env SDL_VIDEODRIVER=no_such_driver " + kSwingrun + " shot --out /tmp/never.png 2>&1");
   EXPECT_NE(out.find("no OpenGL context"), std::string::npos) << out;
 }
 

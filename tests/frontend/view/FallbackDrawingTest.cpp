@@ -2,6 +2,7 @@
 // or picture file that is broken. The game goes on, the object is drawn with its colliders (a picture
 // as a plain rectangle of its colour), and the reason is logged once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,8 @@ struct Pixel {
 class FallbackDrawing : public testing::Test {
  protected:
   void SetUp() override {
-    content_ = testing::TempDir() + "/fallback_content";
+    // Tests run in parallel processes: the folder is this process's own.
+    content_ = testing::TempDir() + "/fallback_content_" + std::to_string(getpid());
     std::filesystem::remove_all(content_);
     std::filesystem::create_directories(content_ + "/meshes/props");
     std::filesystem::create_directories(content_ + "/sprites/ui");

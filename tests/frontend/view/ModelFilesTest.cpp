@@ -1,5 +1,6 @@
 // The shipped models: every mesh name the content uses has a model file, and every model file reads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,7 @@ TEST(ModelFiles, TheStickmanStandsOnHisFeetAndIsAsTallAsHisCapsule) {
 }
 
 TEST(ModelFiles, AMissingOrBrokenFileIsRefusedWithItsNameAndWhy) {
-  const std::string dir = testing::TempDir() + "/model_files";
+  const std::string dir = testing::TempDir() + "/model_files_" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
   {
     std::ofstream(dir + "/garbage.glb") << "this is not a model";

@@ -1,9 +1,9 @@
-#include "frontend/ui/RichText.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "frontend/ui/RichText.h"
 
 namespace {
 
@@ -17,10 +17,14 @@ struct Case {
 
 engine::Color Expected(char c) {
   switch (c) {
-    case 'r': return {1, 0, 0, 1};
-    case 'o': return {1, 0.647f, 0, 1};
-    case 'g': return {0, 1, 0, 136.0f / 255.0f};
-    default: return {1, 1, 1, 1};
+    case 'r':
+      return {1, 0, 0, 1};
+    case 'o':
+      return {1, 0.647f, 0, 1};
+    case 'g':
+      return {0, 1, 0, 136.0f / 255.0f};
+    default:
+      return {1, 1, 1, 1};
   }
 }
 
@@ -58,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"style_tags_skipped", "<b>A</b><size=40>B</size>", "AB", "ww"},
                     Case{"unknown_tag_is_text", "<wow>", "<wow>", "wwwww"},
                     Case{"bad_colour_is_text", "<color=nope>x", "<color=nope>x", "wwwwwwwwwwwww"},
-                    Case{"unclosed_is_text", "a<b", "a<b", "www"},
-                    Case{"utf8", "\xC3\xA9t\xC3\xA9", "#t#", "www"},
+                    Case{"unclosed_is_text", "a<b", "a<b", "www"}, Case{"utf8", "\xC3\xA9t\xC3\xA9", "#t#", "www"},
                     Case{"stray_close", "</color>z", "z", "w"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

@@ -9,6 +9,7 @@
 #include "app/AppCommand.h"
 #include "app/ContentFolder.h"
 #include "app/GameOptions.h"
+#include "app/GameRun.h"
 #include "app/UsageError.h"
 #include "bot/BotSession.h"
 #include "engine/core/Engine.h"
@@ -18,6 +19,7 @@
 #include "frontend/WindowLoop.h"
 #include "frontend/desktop/SdlWindow.h"
 #include "game/combat/EnemyBrain.h"
+#include "game/save/SLS.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/MenuUI.h"
 
@@ -51,20 +53,38 @@ struct WindowOptions {
   int height = 960;
 };
 
-// The session as the window loop drives it: real time for the player; the bot plays in the same
-// 1/60 s frames as headless, so that its run is the one `swingrun bot` plays.
-class SessionHost final : public frontend::GameHost {
+// What the debug panel shows of the game.
+void GameFactsOf(engine::Engine& engine, frontend::GameFacts& facts) {
+  if (SaveLoadData* data = SLS::Data()) {
+    facts.level = data->Game.Level.Value() + 1;
+    facts.coins = data->Game.Coins.Value();
+  }
+  if (MenuUI* menu = MenuUI::Instance(); menu && menu->LevelUI()) facts.combo = menu->LevelUI()->ComboScore();
+  facts.enemiesAlive = 0;
+  for (EnemyBrain* e : engine.FindObjectsOfType<EnemyBrain>()) facts.enemiesAlive += e->IsAlive() ? 1 : 0;
+}
+
+// The player's game: the engine moves on by the real time of each frame.
+class PlayerHost final : public frontend::GameHost {
  public:
-  SessionHost(BotSession& session, bool bot) : session_(session), bot_(bot) {}
+  explicit PlayerHost(GameRun& run) : run_(run) {}
+  engine::Engine& Engine() override { return run_.Engine(); }
+  void Advance(float seconds) override { run_.Engine().Tick(seconds); }
+  bool Ended() override { return !run_.Failure().empty(); }
+  void Facts(frontend::GameFacts& facts) override { GameFactsOf(run_.Engine(), facts); }
 
+ private:
+  GameRun& run_;
+};
+
+// The bot's game: it plays in the same 1/60 s frames as headless, so that its run is the one
+// `swingrun bot` plays; the player's pointer does not reach it.
+class BotHost final : public frontend::GameHost {
+ public:
+  explicit BotHost(BotSession& session) : session_(session) {}
   engine::Engine& Engine() override { return session_.Engine(); }
-  bool TakesPlayerInput() const override { return !bot_; }
-
+  bool TakesPlayerInput() const override { return false; }
   void Advance(float seconds) override {
-    if (!bot_) {
-      session_.Engine().Tick(seconds);
-      return;
-    }
     constexpr float kFrame = 1.0f / 60.0f;
     owed_ += seconds;
     while (owed_ >= kFrame) {
@@ -72,32 +92,18 @@ class SessionHost final : public frontend::GameHost {
       owed_ -= kFrame;
     }
   }
-
-  void Facts(frontend::GameFacts& facts) override {
-    facts.level = session_.StoredLevel() + 1;
-    facts.coins = session_.StoredCoins();
-    if (MenuUI* menu = MenuUI::Instance(); menu && menu->LevelUI()) facts.combo = menu->LevelUI()->ComboScore();
-    facts.enemiesAlive = 0;
-    for (EnemyBrain* e : session_.Engine().FindObjectsOfType<EnemyBrain>()) facts.enemiesAlive += e->IsAlive() ? 1 : 0;
-  }
+  void Facts(frontend::GameFacts& facts) override { GameFactsOf(session_.Engine(), facts); }
 
  private:
   BotSession& session_;
-  bool bot_;
   float owed_ = 0.0f;
 };
 
 int RunWindow(const WindowOptions& options) {
   const GameOptions& game = options.game;
   if (const std::string why = CheckGameOptions(game); !why.empty()) return UsageError(options.command, why);
-  SessionOptions session;
-  session.seed = game.seed;
-  session.content = ContentFolder(game.content);
-  session.dataFolder = game.profile.DataFolder();
-  session.profile = game.profile.profile;
-  session.fresh = game.fresh;
-  session.startLevel = game.level;
-  if (session.content.empty()) {
+  const std::string content = ContentFolder(game.content);
+  if (content.empty()) {
     std::fprintf(stderr, "swingrun: no content next to the executable or installed with it; give --content DIR\n");
     return 1;
   }
@@ -112,19 +118,40 @@ int RunWindow(const WindowOptions& options) {
     return 1;
   }
   frontend::GameView view;
-  if (!view.Init(session.content, &error)) {
+  if (!view.Init(content, &error)) {
     std::fprintf(stderr, "swingrun: %s\n", error.c_str());
     return 1;
   }
-  BotSession play(session);
-  if (!play.Boot(&error)) {
-    std::fprintf(stderr, "swingrun: %s\n", error.c_str());
-    return 1;
+  if (options.bot) {
+    SessionOptions session;
+    session.seed = game.seed;
+    session.content = content;
+    session.dataFolder = game.profile.DataFolder();
+    session.profile = game.profile.profile;
+    session.fresh = game.fresh;
+    session.startLevel = game.level;
+    BotSession play(session);
+    if (!play.Boot(&error)) {
+      std::fprintf(stderr, "swingrun: %s\n", error.c_str());
+      return 1;
+    }
+    play.Engine().GetLogger().SetConsole(true);
+    BotHost host(play);
+    frontend::WindowLoop(window, host, view).Run();
+  } else {
+    GameRun run(game);
+    if (!run.Boot(&error)) {
+      std::fprintf(stderr, "swingrun: %s\n", error.c_str());
+      return 1;
+    }
+    PlayerHost host(run);
+    frontend::WindowLoop(window, host, view).Run();
+    if (const std::string why = run.Failure(); !why.empty()) {
+      std::fprintf(stderr, "swingrun: %s\n", why.c_str());
+      return 1;
+    }
+    run.Shutdown();
   }
-  play.Engine().GetLogger().SetConsole(true);
-  SessionHost host(play, options.bot);
-  frontend::WindowLoop loop(window, host, view);
-  loop.Run();
   if (engine::QuitRequested()) return 128 + engine::QuitSignalNumber();
   return 0;
 }

@@ -24,6 +24,8 @@ class GameHost {
   virtual void Advance(float seconds) = 0;
   // Whether the player's pointer reaches the game (not while the bot plays).
   virtual bool TakesPlayerInput() const { return true; }
+  // True when the game cannot go on (the window closes).
+  virtual bool Ended() { return false; }
   virtual void Facts(GameFacts& facts) { (void)facts; }
 };
 

@@ -60,6 +60,7 @@ int WindowLoop::Run(const LoopOptions& options) {
       history.BeginFrame();
       const double tickStart = window_.Now();
       host_.Advance(dt);
+      if (host_.Ended()) break;
       const double tickTime = window_.Now() - tickStart;
       times.physics = static_cast<float>(history.StepSeconds());
       times.game = static_cast<float>(std::max(0.0, tickTime - history.StepSeconds()));

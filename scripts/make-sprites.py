@@ -190,7 +190,129 @@ def tap_to_play():
     ])
 
 
+INK = (0.25, 0.28, 0.36, 1)
+
+
+def union(*shapes):
+    return lambda x, y: min(d(x, y) for d in shapes)
+
+
+def minus(a, b):
+    return lambda x, y: max(a(x, y), -b(x, y))
+
+
+def rotated_box(cx, cy, hw, hh, radius, degrees):
+    c, s_ = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+    box = rounded_box(0.0, 0.0, hw, hh, radius)
+    return lambda x, y: box((x - cx) * c + (y - cy) * s_, -(x - cx) * s_ + (y - cy) * c)
+
+
+def pill(w, h):
+    return rounded_box(w / 2, h / 2, w / 2 - 1, h / 2 - 1, h / 2 - 1)
+
+
+def bar_back():
+    w, h = 280, 24
+    return w, h, render(w, h, [(pill(w, h), flat((1, 1, 1, 1)))])
+
+
+def bar_fill():
+    w, h = 280, 24
+    return w, h, render(w, h, [
+        (pill(w, h), vertical((1, 1, 1, 1), (0.8, 0.8, 0.8, 1), h)),
+        (rounded_box(w / 2, 7, w / 2 - 8, 3, 3), flat((1, 1, 1, 0.45))),
+    ])
+
+
+def hand():
+    w, h = 120, 140
+    finger = rounded_box(52, 40, 13, 34, 13)
+    palm = rounded_box(62, 98, 34, 32, 16)
+    thumb = rotated_box(28, 88, 10, 22, 10, -35)
+    knuckles = union(rounded_box(76, 70, 11, 16, 10), rounded_box(96, 76, 10, 14, 9))
+    shape = union(finger, palm, thumb, knuckles)
+    return w, h, render(w, h, [
+        (lambda x, y: shape(x, y) - 5, flat((0.2, 0.22, 0.3, 0.9))),  # outline
+        (shape, flat((1, 1, 1, 1))),
+        (rounded_box(52, 14, 8, 5, 4), flat((0.85, 0.87, 0.92, 1))),  # nail
+    ])
+
+
+def circle_sprite():
+    s = 128
+    return s, s, render(s, s, [(ring(s / 2, s / 2, 54, 8), flat((1, 1, 1, 1)))])
+
+
+def panel():
+    w, h = 104, 320
+    return w, h, render(w, h, [(rounded_box(w / 2, h / 2, w / 2 - 2, h / 2 - 2, 40), flat((1, 1, 1, 1)))])
+
+
+def round_button():
+    s = 128
+    c = s / 2
+    return s, s, render(s, s, [
+        (circle(c, c + 3, 58), flat((0, 0, 0, 0.25))),
+        (circle(c, c, 58), flat((1, 1, 1, 0.95))),
+    ])
+
+
+def settings():
+    s = 128
+    c = s / 2
+    teeth = union(*[rotated_box(c, c, 9, 36, 3, a) for a in range(0, 180, 45)])
+    gear = minus(union(circle(c, c, 27), teeth), circle(c, c, 11))
+    return s, s, render(s, s, [
+        (circle(c, c + 3, 58), flat((0, 0, 0, 0.25))),
+        (circle(c, c, 58), flat((1, 1, 1, 0.92))),
+        (gear, flat(INK)),
+    ])
+
+
+def speaker(s):
+    c = s / 2
+    return union(rounded_box(c - 22, c, 9, 12, 2), triangle((c - 24, c), (c + 2, c - 26), (c + 2, c + 26)))
+
+
+def sound(on):
+    s = 96
+    c = s / 2
+    layers = [(speaker(s), flat(INK))]
+    if on:
+        layers.append((arc(c + 4, c, 14, 6, 40, 140), flat(INK)))
+        layers.append((arc(c + 4, c, 27, 6, 45, 135), flat(INK)))
+    else:
+        layers.append((rotated_box(c + 22, c, 4, 16, 3, 45), flat((0.85, 0.25, 0.2, 1))))
+        layers.append((rotated_box(c + 22, c, 4, 16, 3, -45), flat((0.85, 0.25, 0.2, 1))))
+    return s, s, render(s, s, layers)
+
+
+def vibration(on):
+    s = 96
+    c = s / 2
+    phone = minus(rounded_box(c, c, 16, 28, 6), rounded_box(c, c - 2, 10, 20, 2))
+    layers = [(phone, flat(INK)), (circle(c, c + 23, 2.5), flat(INK))]
+    if on:
+        for side in (-1, 1):
+            layers.append((rounded_box(c + side * 26, c, 3, 12, 3), flat(INK)))
+            layers.append((rounded_box(c + side * 36, c, 3, 8, 3), flat(INK)))
+    else:
+        layers.append((rotated_box(c, c, 4, 38, 3, 45), flat((0.85, 0.25, 0.2, 1))))
+    return s, s, render(s, s, layers)
+
+
 SPRITES = {
+    "ui/bar_back": bar_back,
+    "ui/bar_fill": bar_fill,
+    "ui/hand": hand,
+    "ui/circle": circle_sprite,
+    "ui/panel": panel,
+    "ui/round_button": round_button,
+    "ui/settings": settings,
+    "ui/sound_on": lambda: sound(True),
+    "ui/sound_off": lambda: sound(False),
+    "ui/vibration_on": lambda: vibration(True),
+    "ui/vibration_off": lambda: vibration(False),
     "ui/button": button,
     "ui/coin": coin,
     "ui/restart": restart,

@@ -97,16 +97,17 @@ TEST(ShotPictures, ALandscapeScreenKeepsTheTracksWidth) {
   // Nobody touches the screen: the hero waits at the start, on both screens alike.
   const Picture portrait = Shot("--level 1 --seconds 0.5 --no-bot --size 240x400");
   const Picture landscape = Shot("--level 1 --seconds 0.5 --no-bot --size 400x240");
-  // The track's width across the row of the hero's feet, as a share of the screen's width.
+  // The track's width across the row of the hero's head (the topmost dark pixel in the middle, below the
+  // HUD), as a share of the screen's width.
   auto trackShare = [](const Picture& p) {
-    int feet = 0;
-    for (int y = 0; y < p.height; ++y) {
+    int head = -1;
+    for (int y = p.height / 5; y < p.height && head < 0; ++y) {
       for (int x = p.width * 2 / 5; x < p.width * 3 / 5; ++x) {
-        if (HeroLike(p.AtPixel(x, y))) feet = y;
+        if (HeroLike(p.AtPixel(x, y))) head = y;
       }
     }
     int run = 0;
-    for (int x = 0; x < p.width; ++x) run += TrackLike(p.AtPixel(x, feet + 2)) ? 1 : 0;
+    for (int x = 0; x < p.width; ++x) run += TrackLike(p.AtPixel(x, head)) ? 1 : 0;
     return static_cast<float>(run) / static_cast<float>(p.width);
   };
   const float a = trackShare(portrait), b = trackShare(landscape);

@@ -171,6 +171,12 @@ TEST_F(Swingrun, FreshWipesTheNamedProfileAndSaysWhichOnly) {
   EXPECT_NE(r.err.find("wiping profile 'default' in " + data.string()), std::string::npos) << r.err;
   EXPECT_EQ(Snapshot(home), homeBefore);
   EXPECT_TRUE(fs::exists(data / "default.prefs.sqlite"));
+
+  const Outcome wipe = Swing({"prefs", "delete-all", "--data", data.string()});
+  EXPECT_EQ(wipe.code, 0) << wipe.err;
+  EXPECT_NE(wipe.err.find("wiping profile 'default' in " + data.string()), std::string::npos) << wipe.err;
+  EXPECT_EQ(Swing({"prefs", "list", "--data", data.string()}).out, "");
+  EXPECT_EQ(Snapshot(home), homeBefore);
 }
 
 TEST_F(Swingrun, ReadingCommandsLeaveTheProfileByteForByte) {
@@ -295,6 +301,18 @@ TEST_F(Swingrun, ALevelSceneThatCannotBeBuiltEndsTheRunAtOnce) {
   EXPECT_EQ(play.code, 1);
   EXPECT_NE(play.err.find("scene 'Level_1' could not be built"), std::string::npos) << play.err;
   EXPECT_EQ(play.out, "");
+}
+
+TEST_F(Swingrun, ContentThatCannotBootEndsEveryGameCommandWithItsError) {
+  const fs::path content = BrokenContent(scratch);
+  std::ofstream(content / "scenes.json", std::ios::trunc) << "[";
+  for (const char* command : {"bot", "play"}) {
+    const Outcome r = Swing({command, "--content", content.string(), "--data", data.string()});
+    EXPECT_EQ(r.code, 1) << command;
+    EXPECT_NE(r.err.find("scenes.json"), std::string::npos) << command << ": " << r.err;
+    EXPECT_NE(r.err.find("cannot be played"), std::string::npos) << command << ": " << r.err;
+    EXPECT_EQ(r.out, "") << command;
+  }
 }
 
 TEST_F(Swingrun, AnUnreadableSaveIsReportedByTheBot) {

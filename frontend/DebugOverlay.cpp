@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/services/AdDesktopService.h"
+#include "engine/services/AdUnitStatus.h"
 
 namespace frontend {
 
@@ -46,6 +48,36 @@ void DebugOverlay::Build(engine::Engine& engine, const FrameTimes& times, const 
   ImGui::Text("enemies alive %d", facts.enemiesAlive);
   ImGui::Text("level %d   combo %d   coins %d", facts.level, facts.combo, facts.coins);
   ImGui::Text("game time %.1f s", engine.Time().time);
+  ImGui::End();
+}
+
+void DebugOverlay::BuildAdDebugger(engine::AdDesktopService& ads) {
+  ImGui::SetNextWindowPos(ImVec2(20, 120), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowBgAlpha(0.9f);
+  ImGui::Begin("Mediation debugger", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+  ImGui::Text("network %s, %s", engine::AdDesktopService::kNetworkName,
+              ads.IsInitialized() ? "initialised" : "not initialised");
+  ImGui::Separator();
+  if (ImGui::BeginTable("units", 4, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg)) {
+    ImGui::TableSetupColumn("unit");
+    ImGui::TableSetupColumn("state");
+    ImGui::TableSetupColumn("retry attempt");
+    ImGui::TableSetupColumn("last error");
+    ImGui::TableHeadersRow();
+    for (const engine::AdUnitStatus& unit : ads.Units()) {
+      ImGui::TableNextRow();
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(unit.label.c_str());
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(unit.state.c_str());
+      ImGui::TableNextColumn();
+      ImGui::Text("%d", unit.retryAttempt);
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(unit.lastError.c_str());
+    }
+    ImGui::EndTable();
+  }
+  if (ImGui::Button("Close")) ads.CloseDebugger();
   ImGui::End();
 }
 

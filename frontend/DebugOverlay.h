@@ -4,8 +4,9 @@
 #include "frontend/render/SceneRenderer.h"
 
 namespace engine {
+class AdDesktopService;
 class Engine;
-}
+}  // namespace engine
 
 namespace frontend {
 
@@ -24,6 +25,9 @@ class DebugOverlay {
  public:
   void Build(engine::Engine& engine, const FrameTimes& times, const RenderStats& stats, const GameFacts& facts,
              bool paused);
+  // The mediation debugger of the desktop ad service: each unit with its state, retry attempt and last
+  // error, and a button that closes it.
+  void BuildAdDebugger(engine::AdDesktopService& ads);
 
  private:
   float fps_ = 0.0f;

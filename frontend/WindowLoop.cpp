@@ -4,10 +4,31 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/QuitSignal.h"
+#include "engine/services/AdDesktopService.h"
+#include "engine/services/AdServices.h"
 #include "engine/ui/InputState.h"
 #include "frontend/render/BodyPoseHistory.h"
 
 namespace frontend {
+
+bool WindowLoop::AdvertTakes(const InputEvent& e) {
+  auto* services = host_.Engine().FindSystem<engine::AdServices>();
+  engine::AdDesktopService* ads = services ? services->Desktop() : nullptr;
+  if (!ads || !ads->CurrentCard()) {
+    const bool ending = advertPressed_ && e.kind == InputEvent::Kind::PointerUp;
+    if (ending) advertPressed_ = false;
+    return ending;  // the release of a press that closed the card is the card's too
+  }
+  if (e.kind == InputEvent::Kind::PointerDown) advertPressed_ = true;
+  if (e.kind == InputEvent::Kind::PointerUp && advertPressed_) {
+    advertPressed_ = false;
+    const engine::Vec4 close = CanvasRenderer::AdCloseButton(window_.Width(), window_.Height());
+    const bool onClose =
+        e.position.x >= close.x && e.position.x <= close.z && e.position.y >= close.y && e.position.y <= close.w;
+    if (!(onClose && ads->CloseCard())) ads->ClickCard();
+  }
+  return true;
+}
 
 void WindowLoop::HandleEvents(bool& quit) {
   engine::Engine& engine = host_.Engine();
@@ -29,6 +50,7 @@ void WindowLoop::HandleEvents(bool& quit) {
         // A press on the overlay panel is not a press in the game; nor is any while the bot plays.
         if (!host_.TakesPlayerInput()) break;
         if (e.kind == InputEvent::Kind::PointerDown && overlay_ && window_.OverlayWantsPointer()) break;
+        if (AdvertTakes(e)) break;
         pointers_.Feed(engine, e);
         break;
     }
@@ -67,10 +89,14 @@ int WindowLoop::Run(const LoopOptions& options) {
     }
     const double renderStart = window_.Now();
     view_.Render(engine, window_.Width(), window_.Height());
-    if (overlay_) {
-      host_.Facts(facts);
+    auto* services = engine.FindSystem<engine::AdServices>();
+    engine::AdDesktopService* ads = services ? services->Desktop() : nullptr;
+    const bool debugger = ads && ads->IsDebuggerOpen();
+    if (overlay_ || debugger) {
+      if (overlay_) host_.Facts(facts);
       window_.BeginOverlay();
-      overlayPanel_.Build(engine, times, view_.Stats(), facts, paused_);
+      if (overlay_) overlayPanel_.Build(engine, times, view_.Stats(), facts, paused_);
+      if (debugger) overlayPanel_.BuildAdDebugger(*ads);
       window_.EndOverlay();
     }
     times.render = static_cast<float>(window_.Now() - renderStart);

@@ -7,6 +7,7 @@
 #include "frontend/GameView.h"
 #include "frontend/PointerFeed.h"
 #include "frontend/WindowLayer.h"
+#include "frontend/ui/CanvasRenderer.h"
 
 namespace frontend {
 
@@ -33,6 +34,9 @@ class WindowLoop {
 
  private:
   void HandleEvents(bool& quit);
+  // A full-screen advert takes the presses while it shows: the close button closes it, a tap elsewhere
+  // opens it. True when the event went to the advert.
+  bool AdvertTakes(const InputEvent& e);
 
   WindowLayer& window_;
   GameHost& host_;
@@ -41,6 +45,7 @@ class WindowLoop {
   DebugOverlay overlayPanel_;
   bool paused_ = false;
   bool overlay_ = false;
+  bool advertPressed_ = false;
 };
 
 }  // namespace frontend

@@ -5,6 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/services/AdBannerView.h"
+#include "engine/services/AdDesktopService.h"
+#include "engine/services/AdServices.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -307,6 +310,109 @@ void CanvasRenderer::DrawParticles(const engine::ParticleSystem& particles, floa
   }
 }
 
+void CanvasRenderer::Rect(const engine::Vec2& lo, const engine::Vec2& hi, const engine::Vec4& color, GLuint texture) {
+  const engine::Vec2 c[4] = {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};
+  if (texture) {
+    Quad(texture, c, kFullUv, color);
+    return;
+  }
+  const engine::Vec2 w = font_.WhiteUv();
+  const engine::Vec2 uv[4] = {w, w, w, w};
+  Quad(font_.Texture(), c, uv, color);
+}
+
+void CanvasRenderer::Text(std::string_view text, const engine::Vec2& lo, const engine::Vec2& hi, float pixels,
+                          const engine::Vec4& color) {
+  float width = 0.0f;
+  RichText measure(text, engine::Color::White());
+  std::uint32_t cp;
+  engine::Color ignored;
+  while (measure.Next(cp, ignored)) width += font_.Get(cp).advance;
+  float scale = pixels / FontAtlas::kBakeSize;
+  if (width * scale > hi.x - lo.x && width > 0.0f) scale = (hi.x - lo.x) / width;
+  float penX = 0.5f * (lo.x + hi.x) - 0.5f * width * scale;
+  const float baseline = 0.5f * (lo.y + hi.y) - 0.5f * (font_.Ascent() * 0.72f) * scale;
+  RichText glyphs(text, engine::Color::White());
+  while (glyphs.Next(cp, ignored)) {
+    const Glyph& g = font_.Get(cp);
+    if (g.size.x > 0.0f && cp != ' ') {
+      const engine::Vec2 tl(penX + g.offset.x * scale, baseline - g.offset.y * scale);
+      const engine::Vec2 br = tl + engine::Vec2(g.size.x * scale, -g.size.y * scale);
+      const engine::Vec2 corners[4] = {{tl.x, br.y}, tl, {br.x, tl.y}, br};
+      const engine::Vec2 uvs[4] = {{g.uvMin.x, g.uvMax.y}, g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax};
+      Quad(font_.Texture(), corners, uvs, color);
+    }
+    penX += g.advance * scale;
+  }
+}
+
+engine::Vec4 CanvasRenderer::AdCloseButton(int width, int height) {
+  const float size = 0.09f * static_cast<float>(std::min(width, height)) + 12.0f;
+  const float margin = 0.4f * size;
+  return {static_cast<float>(width) - margin - size, static_cast<float>(height) - margin - size,
+          static_cast<float>(width) - margin, static_cast<float>(height) - margin};
+}
+
+float CanvasRenderer::AdBannerHeight(int width, int height) {
+  return std::max(40.0f, 0.08f * static_cast<float>(std::min(width, height)));
+}
+
+void CanvasRenderer::DrawAds(engine::Engine& engine, int width, int height) {
+  auto* services = engine.FindSystem<engine::AdServices>();
+  engine::AdDesktopService* ads = services ? services->Desktop() : nullptr;
+  if (!ads) return;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  if (engine.Time().time - bannersAt_ >= 0.5 || engine.Time().time < bannersAt_) {
+    banners_ = ads->Banners();
+    bannersAt_ = engine.Time().time;
+  }
+  const float strip = AdBannerHeight(width, height);
+  for (const engine::AdBannerView& banner : banners_) {
+    if (!banner.shown) continue;
+    const int row = static_cast<int>(banner.position) / 3;  // top, centre, bottom
+    const float y0 = row == 0 ? h - strip : row == 1 ? 0.5f * (h - strip) : 0.0f;
+    const engine::Vec2 lo(0.0f, y0), hi(w, y0 + strip);
+    engine::Vec4 back = banner.background.ToVec4();
+    if (banner.filled) back = banner.creative.background.ToVec4();
+    if (back.a <= 0.0f) back = engine::Vec4(0.1f, 0.1f, 0.12f, 0.9f);
+    Rect(lo, hi, back);
+    if (banner.filled) {
+      Text(banner.creative.title, lo + engine::Vec2(0.05f * w, 0.0f), hi - engine::Vec2(0.05f * w, 0.0f), 0.45f * strip,
+           banner.creative.text.ToVec4());
+    }
+    Rect(lo + engine::Vec2(4.0f, strip - 0.34f * strip - 4.0f), lo + engine::Vec2(4.0f + 0.5f * strip, strip - 4.0f),
+         engine::Vec4(1.0f, 0.8f, 0.2f, 1.0f));
+    Text("Ad", lo + engine::Vec2(4.0f, strip - 0.34f * strip - 4.0f),
+         lo + engine::Vec2(4.0f + 0.5f * strip, strip - 4.0f), 0.3f * strip, engine::Vec4(0.1f, 0.1f, 0.1f, 1.0f));
+  }
+  const std::optional<engine::AdCard>& card = ads->CurrentCard();
+  if (!card) return;
+  const engine::AdCreative& creative = card->creative;
+  Rect({0.0f, 0.0f}, {w, h}, creative.background.ToVec4());
+  const float unit = std::min(w, h);
+  if (!creative.sprite.empty()) {
+    if (GLuint texture = sprites_->Texture(creative.sprite)) {
+      const float half = 0.3f * unit;
+      Rect({0.5f * w - half, 0.55f * h - half}, {0.5f * w + half, 0.55f * h + half}, engine::Vec4(1.0f), texture);
+    }
+  }
+  Text(creative.title, {0.08f * w, 0.3f * h}, {0.92f * w, 0.3f * h + 0.12f * unit}, 0.1f * unit,
+       creative.text.ToVec4());
+  Text("Tap to find out more", {0.2f * w, 0.22f * h}, {0.8f * w, 0.22f * h + 0.07f * unit}, 0.05f * unit,
+       creative.text.ToVec4() * engine::Vec4(1, 1, 1, 0.75f));
+  // "Ad" in a corner, and how long the advert has to run.
+  Text(card->adFormat == "REWARDED" ? "Rewarded ad" : "Ad", {0.03f * w, h - 0.1f * unit}, {0.4f * w, h - 0.02f * unit},
+       0.05f * unit, creative.text.ToVec4() * engine::Vec4(1, 1, 1, 0.7f));
+  Rect({0.0f, 0.0f}, {w * std::clamp(card->elapsed / std::max(creative.duration, 0.01f), 0.0f, 1.0f), 0.012f * h},
+       creative.text.ToVec4() * engine::Vec4(1, 1, 1, 0.6f));
+  if (card->closeVisible) {
+    const engine::Vec4 b = AdCloseButton(width, height);
+    const engine::Vec2 lo(b.x, b.y), hi(b.z, b.w);
+    Rect(lo, hi, engine::Vec4(0.0f, 0.0f, 0.0f, 0.55f));
+    Text("X", lo, hi, 0.7f * (hi.y - lo.y), engine::Vec4(1.0f));
+  }
+}
+
 void CanvasRenderer::Walk(engine::GameObject& go) {
   if (!go.ActiveInHierarchy()) return;
   for (const auto& c : go.Components()) {
@@ -369,6 +475,7 @@ void CanvasRenderer::Draw(engine::Engine& engine, int width, int height, RenderS
     canvas->Sync();
     for (engine::Transform* child : canvas->transform().Children()) Walk(child->gameObject());
   }
+  DrawAds(engine, width, height);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -19,6 +19,8 @@ class GameObject;
 class Image;
 class Label;
 class ParticleSystem;
+class AdDesktopService;
+struct AdBannerView;
 }  // namespace engine
 
 namespace frontend {
@@ -39,6 +41,12 @@ class CanvasRenderer {
   // False with `error` set when the shaders or the font cannot be had.
   bool Init(const std::string& spriteFolder, const std::string& fontPath, std::string* error);
   void Draw(engine::Engine& engine, int width, int height, RenderStats& stats);
+
+  // Where the desktop ad service's full-screen card puts its close button on a screen of this size:
+  // (min x, min y, max x, max y) in screen pixels, origin bottom-left.
+  static engine::Vec4 AdCloseButton(int width, int height);
+  // The height of a banner strip on a screen of this size.
+  static float AdBannerHeight(int width, int height);
 
  private:
   struct Vertex {
@@ -72,6 +80,12 @@ class CanvasRenderer {
   void UseTexture(GLuint texture);
   float FontSizeOf(const engine::Label& label);
   void Flush(RenderStats& stats);
+  // One line of plain text centred in a box, as large as `pixels` or smaller to fit its width.
+  void Text(std::string_view text, const engine::Vec2& lo, const engine::Vec2& hi, float pixels,
+            const engine::Vec4& color);
+  void Rect(const engine::Vec2& lo, const engine::Vec2& hi, const engine::Vec4& color, GLuint texture = 0);
+  // The desktop ad service's banners and full-screen card, over everything else.
+  void DrawAds(engine::Engine& engine, int width, int height);
 
   ShaderProgram shader_;
   FontAtlas font_;
@@ -84,6 +98,9 @@ class CanvasRenderer {
   std::vector<Batch> batches_;
   std::vector<Line> lines_;
   std::vector<AutoSize> autoSizes_;
+  // The banners as last asked for: the service answers a fresh list, so it is asked twice a second.
+  std::vector<engine::AdBannerView> banners_;
+  double bannersAt_ = -1.0;
 };
 
 }  // namespace frontend

@@ -79,11 +79,11 @@ TEST(ShotPictures, LevelOneAtTwoSecondsShowsTheHeroInTheLowerMiddleOnTheTrack) {
   ASSERT_EQ(p.height, 480);
   // The hero: a dark figure in the lower middle third.
   EXPECT_GT(p.Count(0.35f, 0.3f, 0.65f, 0.6f, HeroLike), 150);
-  // The track under and around his feet, and at the bottom of the screen.
+  // The track under and around his feet, and further down (the bottom strip is the advert banner's).
   EXPECT_GT(p.Count(0.3f, 0.55f, 0.7f, 0.7f, TrackLike), 1500);
-  EXPECT_TRUE(TrackLike(p.At(0.5f, 0.95f)));
+  EXPECT_TRUE(TrackLike(p.At(0.5f, 0.85f)));
   // Nothing of the hero's colour at the screen's sides.
-  EXPECT_LT(p.Count(0.0f, 0.6f, 0.15f, 1.0f, HeroLike), 10);
+  EXPECT_LT(p.Count(0.0f, 0.6f, 0.15f, 0.9f, HeroLike), 10);
 }
 
 TEST(ShotPictures, TheSameLevelSeedSizeAndTimeGiveTheSamePicture) {
@@ -138,6 +138,18 @@ TEST(ShotPictures, AfterTheBotWinsTheWinScreenShowsItsButtonAndLabel) {
   EXPECT_GT(p.Count(0.35f, 0.58f, 0.65f, 0.67f, white), 400);
   // The title in its yellow above the button.
   EXPECT_GT(p.Count(0.1f, 0.2f, 0.9f, 0.4f, yellow), 2000);
+}
+
+TEST(ShotPictures, AnInterstitialAtTheSecondLevelIsAFullScreenCardOverTheGame) {
+  // The bot wins level 1 in about 20 s; the next level's load shows the house advert.
+  const Picture p = Shot("--level 1 --size 180x320 --seconds 23");
+  // One flat colour over nearly all of the screen: no track, no hero.
+  const Picture::Rgb middle = p.At(0.5f, 0.5f);
+  auto same = [&middle](const Picture::Rgb& c) {
+    return std::abs(c.r - middle.r) < 8 && std::abs(c.g - middle.g) < 8 && std::abs(c.b - middle.b) < 8;
+  };
+  EXPECT_GT(p.Count(0.0f, 0.0f, 1.0f, 1.0f, same), 180 * 320 * 8 / 10);
+  EXPECT_EQ(p.Count(0.0f, 0.0f, 1.0f, 1.0f, TrackLike), 0);
 }
 
 TEST(ShotPictures, ShotRefusesWhatItCannotDo) {

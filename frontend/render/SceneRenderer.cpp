@@ -6,10 +6,9 @@
 #include "engine/anim/ArmRig.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Bounds.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -81,6 +80,8 @@ bool SceneRenderer::Init(const std::string& meshFolder, std::string* error) {
   glBindVertexArray(0);
   items_.reserve(1024);
   shadows_.reserve(256);
+  shadowFeet_.reserve(256);
+  grounds_.reserve(64);
   upload_.reserve(1024);
   flatVertices_.reserve(4096);
   flatIndices_.reserve(6144);
@@ -198,20 +199,28 @@ void SceneRenderer::AddFinish(const engine::Collider& collider, const engine::Ma
   }
 }
 
-void SceneRenderer::AddShadow(const engine::Mat4& world) {
-  const engine::Vec3 feet(world[3]);
-  engine::RaycastHit hit;
-  auto& physics = engine_->GetSystem<engine::PhysicsWorld>();
-  if (!physics.Raycast(feet + engine::Vec3(0.0f, 0.5f, 0.0f), engine::Vec3(0.0f, -1.0f, 0.0f), 12.0f, hit, 1u)) return;
-  const float height = std::max(feet.y - hit.point.y, 0.0f);
-  const float size = 1.3f + 0.15f * height;
-  Item item;
-  item.key = static_cast<std::uint32_t>(quad_);
-  item.instance.model = glm::scale(glm::translate(engine::Mat4(1.0f), hit.point + engine::Vec3(0.0f, 0.015f, 0.0f)),
-                                   engine::Vec3(size, 1.0f, size));
-  item.instance.color = palette_.shadow;
-  item.instance.color.a *= std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f);
-  shadows_.push_back(item);
+void SceneRenderer::AddShadow(const engine::Mat4& world) { shadowFeet_.push_back(engine::Vec3(world[3])); }
+
+void SceneRenderer::PlaceShadows() {
+  // Each shadow lies on the highest ground top below the feet (the level's ground as drawn this frame);
+  // with none below, there is no shadow (the figure is falling off the level).
+  for (const engine::Vec3& feet : shadowFeet_) {
+    float top = -1e9f;
+    for (const engine::Bounds& g : grounds_) {
+      if (feet.x < g.min.x || feet.x > g.max.x || feet.z < g.min.z || feet.z > g.max.z) continue;
+      if (g.max.y <= feet.y + 0.5f) top = std::max(top, g.max.y);
+    }
+    if (top < -1e8f) continue;
+    const float height = std::max(feet.y - top, 0.0f);
+    const float size = 1.3f + 0.15f * height;
+    Item item;
+    item.key = static_cast<std::uint32_t>(quad_);
+    item.instance.model = glm::scale(glm::translate(engine::Mat4(1.0f), engine::Vec3(feet.x, top + 0.015f, feet.z)),
+                                     engine::Vec3(size, 1.0f, size));
+    item.instance.color = palette_.shadow;
+    item.instance.color.a *= std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f);
+    shadows_.push_back(item);
+  }
 }
 
 void SceneRenderer::Quad(const engine::Vec3& centre, const engine::Vec3& right, const engine::Vec3& up,
@@ -350,6 +359,7 @@ void SceneRenderer::Collect(engine::GameObject& go) {
       if (!collider || collider->IsDestroyed() || !collider->Enabled()) continue;
       if (!collider->IsTrigger()) {
         AddGround(*collider, world);
+        grounds_.push_back(collider->WorldBounds());
       } else if (go.CompareTag("Finish")) {
         AddFinish(*collider, world);
       }
@@ -519,6 +529,8 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height, RenderSt
 
   items_.clear();
   shadows_.clear();
+  shadowFeet_.clear();
+  grounds_.clear();
   pieceData_.vertices.clear();
   pieceData_.indices.clear();
   flatVertices_.clear();
@@ -530,6 +542,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height, RenderSt
                  engine::Vec3(600.0f, 1.0f, 600.0f)),
       kWater);
   engine.ForEachObject([self = this](engine::GameObject& go) { self->Collect(go); });
+  PlaceShadows();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

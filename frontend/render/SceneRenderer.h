@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Bounds.h"
 #include "frontend/gl/GpuMesh.h"
 #include "frontend/gl/ShaderProgram.h"
 #include "frontend/render/MeshLibrary.h"
@@ -74,6 +75,7 @@ class SceneRenderer {
   void AddGround(const engine::Collider& collider, const engine::Mat4& world);
   void AddFinish(const engine::Collider& collider, const engine::Mat4& world);
   void AddShadow(const engine::Mat4& world);
+  void PlaceShadows();
   // A rod with a round end at `b`, from the shared cylinder and ball.
   void AddRod(const engine::Vec3& a, const engine::Vec3& b, float radius, const engine::Vec4& color);
   void AddArm(const engine::ArmRig& arm);
@@ -113,6 +115,8 @@ class SceneRenderer {
   engine::Mat4 viewProjection_{1.0f};
   std::vector<Item> items_;
   std::vector<Item> shadows_;
+  std::vector<engine::Vec3> shadowFeet_;
+  std::vector<engine::Bounds> grounds_;
   std::vector<MeshInstance> upload_;
   MeshData pieceData_;
   std::vector<FlatVertex> flatVertices_;

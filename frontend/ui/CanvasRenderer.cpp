@@ -362,7 +362,7 @@ void CanvasRenderer::DrawAds(engine::Engine& engine, int width, int height) {
   engine::AdDesktopService* ads = services ? services->Desktop() : nullptr;
   if (!ads) return;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  if (engine.Time().time - bannersAt_ >= 0.5 || engine.Time().time < bannersAt_) {
+  if (engine.Time().time - bannersAt_ >= 1.0 || engine.Time().time < bannersAt_) {
     banners_ = ads->Banners();
     bannersAt_ = engine.Time().time;
   }

@@ -98,7 +98,7 @@ class CanvasRenderer {
   std::vector<Batch> batches_;
   std::vector<Line> lines_;
   std::vector<AutoSize> autoSizes_;
-  // The banners as last asked for: the service answers a fresh list, so it is asked twice a second.
+  // The banners as last asked for: the service answers a fresh list, so it is asked once a second.
   std::vector<engine::AdBannerView> banners_;
   double bannersAt_ = -1.0;
 };

@@ -1,5 +1,6 @@
-// The real window, driven by synthetic mouse events as the window system delivers them: a drag moves
-// the weapon exactly as the bot's drag of the same path through the UI event system does.
+// The real window, driven by synthetic mouse and key events as the window system delivers them: a drag
+// moves the weapon exactly as the bot's drag of the same path through the UI event system does; P
+// pauses, F1 shows the debug panel, Esc quits.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -113,15 +114,23 @@ TEST(WindowDrag, AMouseDragInTheWindowMovesTheWeaponAsTheBotsDragOfTheSamePath) 
   FixedFrames host(windowed);
   frontend::WindowLoop loop(window, host, view);
   frontend::LoopOptions options;
-  options.maxFrames = kFrames + 30;
-  options.beforeFrame = [&path](frontend::WindowLayer& w, int frame) {
+  options.maxFrames = kFrames + 40;
+  double pausedAt = -1.0;
+  // After the drag: P pauses (the game's clock stands still), F1 opens the debug panel, Esc quits.
+  options.beforeFrame = [&](frontend::WindowLayer& w, int frame) {
     for (const Step& s : path) {
       if (s.frame == frame) w.InjectMouse(s.kind, s.x, s.y);
     }
-    if (frame == kFrames) w.InjectKey(frontend::Key::Escape);
+    if (frame == kFrames) w.InjectKey(frontend::Key::P);
+    if (frame == kFrames + 1) pausedAt = windowed.Engine().Time().time;
+    if (frame == kFrames + 2) w.InjectKey(frontend::Key::F1);
+    if (frame == kFrames + 10) w.InjectKey(frontend::Key::Escape);
   };
   const int frames = loop.Run(options);
-  EXPECT_EQ(frames, kFrames);  // Esc ended the loop before its frame was drawn
+  EXPECT_EQ(frames, kFrames + 10);  // Esc ended the loop before its frame was drawn
+  EXPECT_TRUE(loop.Paused());
+  EXPECT_TRUE(loop.OverlayShown());
+  EXPECT_EQ(windowed.Engine().Time().time, pausedAt);
   const engine::Vec3 byMouse = WeaponPosition(windowed.Engine());
 
   EXPECT_GT(glm::distance(rest, byBot), 0.5f) << "the drag did not move the weapon";

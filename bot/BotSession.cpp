@@ -199,6 +199,7 @@ void BotSession::Frame() {
   // frame so that a run with a given seed plays the same way however busy the machine is.
   engine_->GetSystem<engine::Slicer>().WaitIdle();
   Observe();
+  if (options_.onFrame) options_.onFrame();
 }
 
 void BotSession::PlaySeconds(float seconds) {

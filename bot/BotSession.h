@@ -36,6 +36,8 @@ struct SessionOptions {
   double runSeconds = std::numeric_limits<double>::infinity();
   // Asked before every frame of PlayLevels: true stops the run (a quit signal).
   std::function<bool()> stopRequested;
+  // Called after every frame, once the engine has ticked: what watches the run (the level report).
+  std::function<void()> onFrame;
   BotSettings bot;
   engine::AdSettings ads;  // the desktop ad service; its creatives come from the content
 };

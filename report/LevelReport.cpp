@@ -1,0 +1,115 @@
+#include "report/LevelReport.h"
+
+#include <algorithm>
+
+#include "report/RunRequest.h"
+
+namespace report {
+
+namespace {
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+}  // namespace
+
+void Summarise(LevelSummary& level) {
+  std::vector<double> seconds, kills, coins, spawned;
+  level.wins = 0;
+  level.ended = 0;
+  level.bestCombo = 0;
+  level.losses.clear();
+  for (const RunRecord& r : level.runs) {
+    if (r.won) ++level.wins;
+    if (r.failed) {
+      level.losses.push_back({r.seed, std::nullopt, r.failure});
+      continue;
+    }
+    ++level.ended;
+    seconds.push_back(r.gameSeconds);
+    kills.push_back(r.kills);
+    coins.push_back(r.coins);
+    spawned.push_back(r.enemiesSpawned);
+    level.bestCombo = std::max(level.bestCombo, r.bestCombo);
+    level.enemiesPlaced = std::max(level.enemiesPlaced, r.enemiesPlaced);
+    if (level.weapon.empty()) level.weapon = r.weapon;
+    if (!r.won) level.losses.push_back({r.seed, r.end, r.killedBy});
+  }
+  if (level.layout) {
+    level.enemiesPlaced = std::max(level.enemiesPlaced, static_cast<int>(level.layout->enemies.size()));
+    if (level.weapon.empty()) level.weapon = level.layout->weapon;
+    if (level.scene.empty()) level.scene = level.layout->scene;
+  }
+  level.medianSeconds = Median(seconds);
+  level.minSeconds = seconds.empty() ? 0.0 : *std::min_element(seconds.begin(), seconds.end());
+  level.maxSeconds = seconds.empty() ? 0.0 : *std::max_element(seconds.begin(), seconds.end());
+  level.medianKills = Median(kills);
+  level.medianCoins = Median(coins);
+  level.medianSpawned = Median(spawned);
+}
+
+std::vector<int> LevelReport::Unwinnable() const {
+  std::vector<int> out;
+  for (const LevelSummary& l : levels) {
+    if (!l.Winnable()) out.push_back(l.level);
+  }
+  return out;
+}
+
+std::vector<int> LevelReport::OutsideDuration() const {
+  std::vector<int> out;
+  for (const LevelSummary& l : levels) {
+    if (l.OutsideDuration()) out.push_back(l.level);
+  }
+  return out;
+}
+
+nlohmann::json ToJson(const LevelReport& report) {
+  const ReportRecord& rec = report.record;
+  nlohmann::json levels = nlohmann::json::array();
+  for (const LevelSummary& l : report.levels) {
+    nlohmann::json losses = nlohmann::json::array();
+    for (const LostRun& lost : l.losses) {
+      nlohmann::json j{{"seed", lost.seed}, {"cause", lost.cause}};
+      if (lost.at) j["at"] = nlohmann::json::array({lost.at->x, lost.at->z});
+      losses.push_back(std::move(j));
+    }
+    nlohmann::json runs = nlohmann::json::array();
+    for (const RunRecord& r : l.runs) runs.push_back(ToJson(r));
+    nlohmann::json level{{"level", l.level},
+                         {"scene", l.scene},
+                         {"weapon", l.weapon},
+                         {"runs", static_cast<int>(l.runs.size())},
+                         {"wins", l.wins},
+                         {"game_seconds", {{"median", l.medianSeconds}, {"min", l.minSeconds}, {"max", l.maxSeconds}}},
+                         {"kills", l.medianKills},
+                         {"best_combo", l.bestCombo},
+                         {"coins", l.medianCoins},
+                         {"enemies_placed", l.enemiesPlaced},
+                         {"enemies_spawned", l.medianSpawned},
+                         {"lost_runs", std::move(losses)},
+                         {"run_records", std::move(runs)}};
+    if (l.layout) {
+      level["layout"] = ToJson(*l.layout);
+    } else {
+      level["layout_error"] = l.layoutError;
+    }
+    levels.push_back(std::move(level));
+  }
+  return {{"version", rec.version},
+          {"content", rec.content},
+          {"content_checksum", rec.contentChecksum},
+          {"seeds", rec.seeds},
+          {"bot", ToJson(rec.bot)},
+          {"level_time_limit", rec.levelTimeLimit},
+          {"duration_range", {kShortestLevel, kLongestLevel}},
+          {"levels_not_won", report.Unwinnable()},
+          {"levels_outside_duration", report.OutsideDuration()},
+          {"levels", std::move(levels)}};
+}
+
+}  // namespace report

@@ -17,6 +17,7 @@
 #include "game/flow/LevelController.h"
 #include "game/hero/RotatePlace.h"
 #include "game/ui/UiComponents.h"
+#include "report/Rounded.h"
 #include "report/WeaponName.h"
 
 namespace report {
@@ -127,7 +128,7 @@ std::optional<LevelLayout> ReadLevelLayout(const std::string& content, int numbe
 
 namespace {
 
-nlohmann::json PointJson(const MapPoint& p) { return nlohmann::json::array({p.x, p.z}); }
+nlohmann::json PointJson(const MapPoint& p) { return nlohmann::json::array({Rounded(p.x), Rounded(p.z)}); }
 
 nlohmann::json QuadJson(const MapQuad& q) {
   nlohmann::json out = nlohmann::json::array();
@@ -148,7 +149,7 @@ nlohmann::json ToJson(const LevelLayout& l) {
   for (const MapTurnPad& p : l.turnPads) pads.push_back({{"area", QuadJson(p.area)}, {"side", p.side}});
   nlohmann::json enemies = nlohmann::json::array();
   for (const MapEnemy& e : l.enemies) {
-    enemies.push_back({{"name", e.name}, {"at", PointJson(e.at)}, {"trigger_distance", e.triggerDistance}});
+    enemies.push_back({{"name", e.name}, {"at", PointJson(e.at)}, {"trigger_distance", Rounded(e.triggerDistance)}});
   }
   nlohmann::json spawners = nlohmann::json::array();
   for (const MapPoint& p : l.spawners) spawners.push_back(PointJson(p));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "report/Rounded.h"
 #include "report/RunRequest.h"
 
 namespace report {
@@ -75,24 +76,26 @@ nlohmann::json ToJson(const LevelReport& report) {
     nlohmann::json losses = nlohmann::json::array();
     for (const LostRun& lost : l.losses) {
       nlohmann::json j{{"seed", lost.seed}, {"cause", lost.cause}};
-      if (lost.at) j["at"] = nlohmann::json::array({lost.at->x, lost.at->z});
+      if (lost.at) j["at"] = nlohmann::json::array({Rounded(lost.at->x), Rounded(lost.at->z)});
       losses.push_back(std::move(j));
     }
     nlohmann::json runs = nlohmann::json::array();
     for (const RunRecord& r : l.runs) runs.push_back(ToJson(r));
-    nlohmann::json level{{"level", l.level},
-                         {"scene", l.scene},
-                         {"weapon", l.weapon},
-                         {"runs", static_cast<int>(l.runs.size())},
-                         {"wins", l.wins},
-                         {"game_seconds", {{"median", l.medianSeconds}, {"min", l.minSeconds}, {"max", l.maxSeconds}}},
-                         {"kills", l.medianKills},
-                         {"best_combo", l.bestCombo},
-                         {"coins", l.medianCoins},
-                         {"enemies_placed", l.enemiesPlaced},
-                         {"enemies_spawned", l.medianSpawned},
-                         {"lost_runs", std::move(losses)},
-                         {"run_records", std::move(runs)}};
+    nlohmann::json level{
+        {"level", l.level},
+        {"scene", l.scene},
+        {"weapon", l.weapon},
+        {"runs", static_cast<int>(l.runs.size())},
+        {"wins", l.wins},
+        {"game_seconds",
+         {{"median", Rounded(l.medianSeconds)}, {"min", Rounded(l.minSeconds)}, {"max", Rounded(l.maxSeconds)}}},
+        {"kills", l.medianKills},
+        {"best_combo", l.bestCombo},
+        {"coins", l.medianCoins},
+        {"enemies_placed", l.enemiesPlaced},
+        {"enemies_spawned", l.medianSpawned},
+        {"lost_runs", std::move(losses)},
+        {"run_records", std::move(runs)}};
     if (l.layout) {
       level["layout"] = ToJson(*l.layout);
     } else {

@@ -2,6 +2,7 @@
 
 #include "report/BarChart.h"
 #include "report/MapSvg.h"
+#include "report/RunRequest.h"
 #include "report/SvgText.h"
 
 namespace report {
@@ -80,6 +81,7 @@ std::string ReportHtml(const LevelReport& report) {
   html += "<tr><th class=\"name\">content checksum</th><td>" + Escape(rec.contentChecksum) + "</td></tr>\n";
   html += "<tr><th class=\"name\">seeds</th><td>" + seeds +
           " (one run of each level per seed, from a fresh profile)</td></tr>\n";
+  html += "<tr><th class=\"name\">bot settings</th><td>" + Escape(ToJson(rec.bot).dump()) + "</td></tr>\n";
   html += "<tr><th class=\"name\">level time limit</th><td>" + Num(rec.levelTimeLimit) + " game s</td></tr>\n";
   html += "</table>\n";
 

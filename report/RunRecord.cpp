@@ -1,10 +1,12 @@
 #include "report/RunRecord.h"
 
+#include "report/Rounded.h"
+
 namespace report {
 
 namespace {
 
-nlohmann::json PointJson(const MapPoint& p) { return nlohmann::json::array({p.x, p.z}); }
+nlohmann::json PointJson(const MapPoint& p) { return nlohmann::json::array({Rounded(p.x), Rounded(p.z)}); }
 
 bool ReadPoint(const nlohmann::json& j, MapPoint* out) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
@@ -22,7 +24,7 @@ nlohmann::json ToJson(const RunRecord& r) {
     out["failure"] = r.failure;
     return out;
   }
-  out["game_seconds"] = r.gameSeconds;
+  out["game_seconds"] = Rounded(r.gameSeconds);
   out["kills"] = r.kills;
   out["best_combo"] = r.bestCombo;
   out["coins"] = r.coins;

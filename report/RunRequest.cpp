@@ -1,6 +1,8 @@
 #include "report/RunRequest.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace report {
 
@@ -22,12 +24,20 @@ void EachBotSetting(app::BotSettings& bot, F&& f) {
   f("margin", bot.margin);
 }
 
+// The float as the shortest decimal that reads back as the same float (1.8f as 1.8, not 1.7999999523).
+double Shortest(float value) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf - 1, value);
+  *r.ptr = '\0';
+  return std::strtod(buf, nullptr);
+}
+
 }  // namespace
 
 nlohmann::json ToJson(const app::BotSettings& bot) {
   nlohmann::json out = nlohmann::json::object();
   app::BotSettings copy = bot;
-  EachBotSetting(copy, [&out](const char* name, float value) { out[name] = value; });
+  EachBotSetting(copy, [&out](const char* name, float value) { out[name] = Shortest(value); });
   return out;
 }
 
@@ -35,7 +45,7 @@ nlohmann::json ToJson(const RunRequest& r) {
   return {{"content", r.content},
           {"level", r.level},
           {"seed", r.seed},
-          {"level_time_limit", r.levelTimeLimit},
+          {"level_time_limit", Shortest(r.levelTimeLimit)},
           {"bot", ToJson(r.bot)}};
 }
 

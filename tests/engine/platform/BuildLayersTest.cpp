@@ -40,13 +40,13 @@ const std::regex kEnginePrivate(
     R"(^<(sqlite3\.h|curl/|bt[A-Z]|LinearMath/|BulletCollision/|BulletDynamics/|SDL|GL/|GLES|AL/|imgui))");
 
 TEST(BuildLayers, NothingAboveTheEngineIncludesWhatTheEngineKeepsPrivate) {
-  for (const char* folder : {"game", "bot", "app"}) {
+  for (const char* folder : {"game", "bot", "report", "app"}) {
     EXPECT_EQ(IncludesMatching(folder, kEnginePrivate), std::vector<std::string>{}) << folder;
   }
 }
 
 TEST(BuildLayers, TheEngineIncludesNothingAboveIt) {
-  const std::regex above(R"(^"(game|bot|app|frontend)/)");
+  const std::regex above(R"(^"(game|bot|report|app|frontend)/)");
   EXPECT_EQ(IncludesMatching("engine", above), std::vector<std::string>{});
 }
 

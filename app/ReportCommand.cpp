@@ -17,6 +17,7 @@
 #include "app/UsageError.h"
 #include "report/LevelLayout.h"
 #include "report/LevelList.h"
+#include "report/ReadableJson.h"
 #include "report/ReportHtml.h"
 #include "report/ReportMaker.h"
 #include "report/WorkerPool.h"
@@ -101,7 +102,7 @@ int RunReport(const ReportOptions& options) {
                settings.jobs);
   const report::LevelReport made = report::MakeReport(
       settings, [](const report::ReportProgress& p) { std::fprintf(stderr, "report: %s\n", p.Line().c_str()); });
-  if (!WriteWhole(out / "report.json", report::ToJson(made).dump(1) + "\n", &why) ||
+  if (!WriteWhole(out / "report.json", report::ReadableJson(report::ToJson(made)), &why) ||
       !WriteWhole(out / "report.html", report::ReportHtml(made), &why)) {
     std::fprintf(stderr, "swingrun: %s\n", why.c_str());
     return 1;

@@ -8,6 +8,7 @@
 #include "report/LevelList.h"
 #include "report/LevelReport.h"
 #include "report/MapSvg.h"
+#include "report/ReadableJson.h"
 #include "report/ReportHtml.h"
 #include "report/RunRecord.h"
 #include "report/RunRequest.h"
@@ -227,6 +228,13 @@ TEST(RunJson, RequestsAndRecordsTravelWholeAndBadOnesAreRefused) {
   EXPECT_FLOAT_EQ(read.end->z, -2.0f);
   EXPECT_EQ(read.path.size(), 2u);
   EXPECT_FALSE(report::FromJson(nlohmann::json::parse(R"({"level":2,"seed":9,"won":false})"), &read, &why));
+
+  // Written for people, a record reads back the same, its path on one line.
+  const nlohmann::json json{{"runs", nlohmann::json::array({report::ToJson(run)})}, {"seeds", {1, 2}}};
+  const std::string text = report::ReadableJson(json);
+  EXPECT_EQ(nlohmann::json::parse(text), json);
+  EXPECT_NE(text.find("\"path\": [[0.0,0.0],[1.0,-2.0]]"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"seeds\": [1,2]"), std::string::npos) << text;
 }
 
 TEST(LevelList, ReadsNumbersAndRangesAndRefusesTheRest) {

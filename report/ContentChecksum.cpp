@@ -19,24 +19,19 @@ std::string ContentChecksum(const std::string& folder) {
   }
   if (ec) return {};
   std::sort(files.begin(), files.end());
-  engine::Sha256 hash;
+  // Each file as its name, its size and its bytes, so that no two contents run together alike.
+  std::string all;
   for (const std::string& name : files) {
     std::ifstream in(fs::path(folder) / name, std::ios::binary);
     if (!in) return {};
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    hash.Update(name);
-    hash.Update(std::string_view("\0", 1));
-    hash.Update(std::to_string(bytes.size()));
-    hash.Update(std::string_view("\0", 1));
-    hash.Update(bytes);
+    all += name;
+    all += '\0';
+    all += std::to_string(bytes.size());
+    all += '\0';
+    all += bytes;
   }
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (std::uint8_t b : hash.Finish()) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 15]);
-  }
-  return out;
+  return engine::Sha256::Hex(all);
 }
 
 }  // namespace report

@@ -9,6 +9,9 @@ preset=${1:-debug}
 jobs=${JOBS:-2}
 if [ "$jobs" -gt 6 ]; then jobs=6; fi
 
+echo "== the level scenes are what content/levels writes"
+python3 scripts/make-levels.py --check
+
 echo "== content check of the shipped content"
 "build/$preset/app/swingrun" check-content content
 

@@ -31,6 +31,8 @@ int RunBot(const PlayOptions& options) {
   session.startLevel = game.level;
   session.ads = AdSettingsOf(game);
   session.stopRequested = engine::QuitRequested;
+  session.bot.reactionDelay = options.botReactionDelay;
+  session.bot.aimError = options.botAimError;
   if (options.secondsGiven) session.runSeconds = options.seconds;
   // --seconds alone bounds the run by time; --levels, or neither, by levels.
   const int levels = options.levelsGiven || !options.secondsGiven ? options.levels : std::numeric_limits<int>::max();

@@ -67,6 +67,7 @@ bool Bot::LevelReady() const {
 
 void Bot::Step(float dt) {
   ++frame_;
+  dt_ = dt;
   if (engine::Button* button = VisibleResultButton()) {
     if (finger_ == Finger::Down) Release();
     resultSeen_ += dt;
@@ -126,7 +127,7 @@ void Bot::Steer() {
     float sideways = 0.0f;
     if (auto* body = level->Stick()->GetComponent<engine::Rigidbody>())
       sideways = glm::dot(body->Velocity(), level->Stick()->transform().Right());
-    Drag(std::clamp(sideways * settings_.spinNudge, -settings_.maxStep, settings_.maxStep), home, screen);
+    Drag(Delayed(std::clamp(sideways * settings_.spinNudge, -settings_.maxStep, settings_.maxStep)), home, screen);
     return;
   }
   engine::GameObject* stick = level->Stick();
@@ -173,6 +174,8 @@ void Bot::Steer() {
     wanted += side * glm::radians(settings_.overshoot);
     arc = std::max(limit, glm::radians(settings_.strikeArc));
   }
+  // A less able hand aims off the target, wandering slowly from one side to the other.
+  if (settings_.aimError > 0.0f) wanted += glm::radians(settings_.aimError) * std::sin(frame_ * 0.05f);
   wanted = std::clamp(wanted, -arc, arc);
   // The finger pushes the weapon in its own axes (finger right is its right): a spring towards the wanted
   // angle, damped by the weapon's own sideways speed.
@@ -180,7 +183,19 @@ void Bot::Steer() {
   if (auto* body = stick->GetComponent<engine::Rigidbody>())
     sideways = glm::dot(body->Velocity(), stick->transform().Right());
   const float push = (wanted - angle) * radius * settings_.gain - sideways * settings_.damping;
-  Drag(std::clamp(push, -settings_.maxStep, settings_.maxStep), home, screen);
+  Drag(Delayed(std::clamp(push, -settings_.maxStep, settings_.maxStep)), home, screen);
+}
+
+// The finger movement of `reactionDelay` seconds ago: what the bot saw then is what it acts on now.
+float Bot::Delayed(float dx) {
+  if (settings_.reactionDelay <= 0.0f) return dx;
+  clock_ += dt_;
+  pushes_.emplace_back(clock_, dx);
+  while (!pushes_.empty() && pushes_.front().first <= clock_ - settings_.reactionDelay) {
+    delayedPush_ = pushes_.front().second;
+    pushes_.pop_front();
+  }
+  return delayedPush_;
 }
 
 // Moves the finger sideways by `dx` pixels; before it would leave the screen it lifts and carries on

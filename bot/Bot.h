@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -27,6 +29,9 @@ struct BotSettings {
   float strikeArc = 80.0f;   // how far to either side the weapon may go for it, degrees
   float spinNudge = 1.0f;    // pixels per metre per second of the hammer's own sideways speed
   float margin = 60.0f;      // the finger lifts and presses again before it leaves the screen
+  // Skill: the default plays as well as the bot can; more of either plays worse.
+  float reactionDelay = 0.0f;  // seconds between what the bot sees in a run and its finger acting on it
+  float aimError = 0.0f;       // degrees the aim wanders to either side of where it means to go
 };
 
 // A player that only looks at the screen and touches it. Each frame, before the engine's tick, Step
@@ -57,6 +62,7 @@ class Bot {
   void Move(const engine::Vec2& to);
   void Release();
   void Drag(float dx, const engine::Vec2& home, const engine::Vec2& screen);
+  float Delayed(float dx);
 
   engine::Engine* engine_;
   BotSettings settings_;
@@ -71,6 +77,10 @@ class Bot {
   int retries_ = 0;                               // losses in a row
   std::vector<engine::Ref<EnemyBrain>> enemies_;  // as last looked for
   int enemiesSeen_ = -1000;                       // the frame of that look
+  float dt_ = 0.0f;                               // the frame's time step
+  float clock_ = 0.0f;                            // game seconds the bot has steered
+  std::deque<std::pair<float, float>> pushes_;    // finger movements waiting for the reaction delay
+  float delayedPush_ = 0.0f;                      // the latest that is due
 };
 
 }  // namespace app

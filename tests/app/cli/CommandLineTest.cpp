@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"BadProfileName", {"bot", "--profile", "../../etc"}, "invalid profile name"},
         Refused{"MissingContent", {"bot", "--content", "no/such/folder"}, "--content"},
         Refused{"LevelsWithoutTheBot", {"play", "--levels", "2"}, "--levels requires --bot"},
+        Refused{"BotSkillWithoutTheBot", {"play", "--bot-aim-error", "10"}, "--bot-aim-error requires --bot"},
+        Refused{"NegativeReactionDelay", {"bot", "--bot-reaction-delay=-0.1"}, "--bot-reaction-delay"},
+        Refused{"AimErrorNotANumber", {"bot", "--bot-aim-error", "nan"}, "--bot-aim-error"},
         Refused{"FreshWithoutAProfile", {"bot", "--fresh"}, "--fresh wipes a profile"},
         Refused{
             "FreshWithoutAProfileOnPlayBot", {"play", "--bot", "--fresh", "--levels", "1"}, "--fresh wipes a profile"},

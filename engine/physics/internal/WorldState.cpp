@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +33,9 @@ constexpr int kDrivenJointIterations = 10;
 // contacts get.
 constexpr int kLimbJointIterations = 8;
 constexpr float kLimbStopErp = 0.9f;
+// How far below the lowest still volume a jointed pair of bodies must have fallen before its joint
+// is let go: nothing is left there that could ever stop them, and they are far out of sight.
+constexpr float kFallenDepth = 50.0f;
 
 std::uint64_t Mix(std::uint64_t x) {
   x ^= x >> 30;
@@ -640,8 +644,42 @@ void WorldState::Step(float dt) {
   }
   // One step of exactly dt: no sub-steps and no interpolation.
   world.stepSimulation(dt, 0, dt);
+  LetGoFallenJoints();
   WriteBack();
   contacts.Gather(dispatcher);
+}
+
+// A ragdoll knocked off the track falls for as long as its level lasts, and its joints would cost as
+// much to solve as those of one that lies in view. Once both bodies of a joint are far below every
+// still volume the joint is switched off in the simulation: each part falls on by itself.
+void WorldState::LetGoFallenJoints() {
+  bool any = false;
+  for (const JointState* j : joints) {
+    if (j && j->constraint && j->constraint->isEnabled() && j->own && j->connected) {
+      any = true;
+      break;
+    }
+  }
+  if (!any) return;
+  float lowest = std::numeric_limits<float>::infinity();
+  for (const ColliderState* c : colliders) {
+    if (!c || c->body || !c->object || !c->attached) continue;
+    btVector3 lo, hi;
+    c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
+    lowest = std::min(lowest, static_cast<float>(lo.y()));
+  }
+  if (!std::isfinite(lowest)) return;
+  const float depth = lowest - kFallenDepth;
+  const auto fallen = [depth](const BodyState* b) {
+    if (!b->inWorld || !b->IsDynamic()) return false;
+    btVector3 lo, hi;
+    b->body->getAabb(lo, hi);
+    return hi.y() < depth;
+  };
+  for (JointState* j : joints) {
+    if (!j || !j->constraint || !j->constraint->isEnabled() || !j->own || !j->connected) continue;
+    if (fallen(j->own) && fallen(j->connected)) j->constraint->setEnabled(false);
+  }
 }
 
 void WorldState::SetGravity(const Vec3& g) {

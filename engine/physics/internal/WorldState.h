@@ -72,6 +72,8 @@ struct WorldState {
 
   // step
   void Step(float dt);
+  // Joints whose two bodies have fallen far below every still volume stop being solved (see Step).
+  void LetGoFallenJoints();
   void Dispatch() { contacts.Dispatch(); }
 
   // queries

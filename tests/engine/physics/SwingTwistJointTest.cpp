@@ -104,5 +104,41 @@ TEST_F(SwingTwistJointTest, RefusesLimitsOutOfRangeAndAZeroAxis) {
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
 }
 
+// Two bodies joined at a point, one of them thrown sideways: how far apart their ends are after a
+// second, starting at `height` above a floor whose top is at 0.
+float SeparationAfterThrow(float height) {
+  engine::Engine e;
+  e.GetLogger().SetConsole(false);
+  auto& floor = e.CreateObject("floor");
+  floor.transform().Position(Vec3(0.0f, -0.5f, 0.0f));
+  floor.AddComponent<engine::BoxCollider>().Size(Vec3(40.0f, 1.0f, 40.0f));
+  auto& upper = e.CreateObject("upper");
+  upper.transform().Position(Vec3(0.0f, height + 0.75f, 0.0f));
+  upper.AddComponent<engine::SphereCollider>().Radius(0.1f);
+  auto& upperBody = upper.AddComponent<engine::Rigidbody>();
+  auto& lower = e.CreateObject("lower");
+  lower.transform().Position(Vec3(0.0f, height + 0.25f, 0.0f));
+  lower.AddComponent<engine::SphereCollider>().Radius(0.1f);
+  auto& lowerBody = lower.AddComponent<engine::Rigidbody>();
+  auto& joint = lower.AddComponent<engine::SwingTwistJoint>();
+  joint.ConnectedBody(&upperBody);
+  joint.Anchor(Vec3(0, 0.25f, 0));
+  joint.Axis(Vec3(0, -1, 0));
+  joint.Limits(kSwing, kSwing, kTwist);
+  e.Tick(kStep);
+  lowerBody.Velocity(lowerBody.Velocity() + Vec3(4.0f, 0.0f, 0.0f));
+  for (int i = 0; i < 50; ++i) e.Tick(kStep);
+  const Vec3 lowerEnd = lowerBody.Position() + lowerBody.Rotation() * Vec3(0, 0.25f, 0);
+  const Vec3 upperEnd = upperBody.Position() + upperBody.Rotation() * Vec3(0, -0.25f, 0);
+  return glm::length(lowerEnd - upperEnd);
+}
+
+TEST(FallenJointTest, HoldsInViewAndLetsGoFarBelowEveryStillVolume) {
+  // Falling in view (it reaches the floor within the second) the joint holds its two ends together.
+  EXPECT_LE(SeparationAfterThrow(3.0f), 0.05f);
+  // Far below the floor nothing could ever stop the pair again: each part falls on by itself.
+  EXPECT_GT(SeparationAfterThrow(-200.0f), 1.0f);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -13,6 +13,7 @@ constexpr float kTop = 28.0f;
 constexpr float kBottom = 26.0f;
 constexpr float kBarWidth = 22.0f;
 constexpr float kGap = 8.0f;
+constexpr float kMinWidth = 280.0f;
 
 }  // namespace
 
@@ -26,7 +27,8 @@ double BarChart::Top() const {
 
 std::string BarChart::Svg() const {
   const double top = Top();
-  const float width = kLeft + static_cast<float>(bars.size()) * (kBarWidth + kGap) + kGap;
+  // Wide enough for its title however few the bars.
+  const float width = std::max(kLeft + static_cast<float>(bars.size()) * (kBarWidth + kGap) + kGap, kMinWidth);
   const float height = kTop + kPlotHeight + kBottom;
   const float base = kTop + kPlotHeight;
   auto y = [&](double v) { return base - static_cast<float>(std::clamp(v / top, 0.0, 1.0)) * kPlotHeight; };
@@ -36,8 +38,11 @@ std::string BarChart::Svg() const {
   svg += "<text class=\"title\" x=\"" + Num(kLeft) + "\" y=\"14\">" + Escape(title) + "</text>\n";
   svg += "<line class=\"axis\" x1=\"" + Num(kLeft) + "\" y1=\"" + Num(base) + "\" x2=\"" + Num(width) + "\" y2=\"" +
          Num(base) + "\"/>\n";
-  svg += "<text class=\"scale\" x=\"" + Num(kLeft - 4.0f) + "\" y=\"" + Num(kTop + 4.0f) + "\">" + Num(top) +
-         Escape(unit) + "</text>\n";
+  // The top of the scale, unless a guide already marks it.
+  if (std::find(guides.begin(), guides.end(), top) == guides.end()) {
+    svg += "<text class=\"scale\" x=\"" + Num(kLeft - 4.0f) + "\" y=\"" + Num(kTop + 4.0f) + "\">" + Num(top) +
+           Escape(unit) + "</text>\n";
+  }
   for (double g : guides) {
     svg += "<line class=\"guide\" x1=\"" + Num(kLeft) + "\" y1=\"" + Num(y(g)) + "\" x2=\"" + Num(width) + "\" y2=\"" +
            Num(y(g)) + "\"/>\n";

@@ -81,7 +81,10 @@ std::string ReportHtml(const LevelReport& report) {
   html += "<tr><th class=\"name\">content checksum</th><td>" + Escape(rec.contentChecksum) + "</td></tr>\n";
   html += "<tr><th class=\"name\">seeds</th><td>" + seeds +
           " (one run of each level per seed, from a fresh profile)</td></tr>\n";
-  html += "<tr><th class=\"name\">bot settings</th><td>" + Escape(ToJson(rec.bot).dump()) + "</td></tr>\n";
+  std::string bot;
+  const nlohmann::json settings = ToJson(rec.bot);
+  for (const auto& [name, value] : settings.items()) bot += (bot.empty() ? "" : ", ") + name + " " + value.dump();
+  html += "<tr><th class=\"name\">bot settings</th><td>" + Escape(bot) + "</td></tr>\n";
   html += "<tr><th class=\"name\">level time limit</th><td>" + Num(rec.levelTimeLimit) + " game s</td></tr>\n";
   html += "</table>\n";
 

@@ -14,6 +14,7 @@
 #include "bot/BotSession.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/QuitSignal.h"
+#include "engine/services/AdServices.h"
 #include "frontend/GameHost.h"
 #include "frontend/GameView.h"
 #include "frontend/WindowLoop.h"
@@ -130,6 +131,7 @@ int RunWindow(const WindowOptions& options) {
     session.profile = game.profile.profile;
     session.fresh = game.fresh;
     session.startLevel = game.level;
+    session.ads = AdSettingsOf(game);  // the bot cannot close a card: it closes by itself
     BotSession play(session);
     if (!play.Boot(&error)) {
       std::fprintf(stderr, "swingrun: %s\n", error.c_str());
@@ -143,6 +145,12 @@ int RunWindow(const WindowOptions& options) {
     if (!run.Boot(&error)) {
       std::fprintf(stderr, "swingrun: %s\n", error.c_str());
       return 1;
+    }
+    // The player sees the adverts: a card waits for its close button.
+    if (engine::AdDesktopService* ads = run.Engine().GetSystem<engine::AdServices>().Desktop()) {
+      engine::AdSettings interactive = ads->Settings();
+      interactive.interactive = true;
+      ads->Configure(std::move(interactive));
     }
     PlayerHost host(run);
     frontend::WindowLoop(window, host, view).Run();

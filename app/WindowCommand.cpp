@@ -12,12 +12,14 @@
 #include "app/GameRun.h"
 #include "app/UsageError.h"
 #include "bot/BotSession.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/QuitSignal.h"
 #include "engine/services/AdServices.h"
 #include "frontend/GameHost.h"
 #include "frontend/GameView.h"
 #include "frontend/WindowLoop.h"
+#include "frontend/audio/OpenAlAudioDevice.h"
 #include "frontend/desktop/SdlWindow.h"
 #include "game/combat/EnemyBrain.h"
 #include "game/save/SLS.h"
@@ -45,6 +47,12 @@ void AddSizeOption(CLI::App& cmd, int& width, int& height, const char* what) {
 }
 
 namespace {
+
+// The window plays sound on the sound card; without one the game stays silent (the audio system logs
+// why).
+void InstallSound(engine::Engine& engine) {
+  engine.GetSystem<engine::AudioSystem>().SetDevice(std::make_unique<frontend::OpenAlAudioDevice>());
+}
 
 struct WindowOptions {
   std::string command;
@@ -138,6 +146,7 @@ int RunWindow(const WindowOptions& options) {
       return 1;
     }
     play.Engine().GetLogger().SetConsole(true);
+    InstallSound(play.Engine());
     BotHost host(play);
     frontend::WindowLoop(window, host, view).Run();
   } else {
@@ -152,6 +161,7 @@ int RunWindow(const WindowOptions& options) {
       interactive.interactive = true;
       ads->Configure(std::move(interactive));
     }
+    InstallSound(run.Engine());
     PlayerHost host(run);
     frontend::WindowLoop(window, host, view).Run();
     if (const std::string why = run.Failure(); !why.empty()) {

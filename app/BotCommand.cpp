@@ -13,6 +13,7 @@
 #include "app/PlayOptions.h"
 #include "app/UsageError.h"
 #include "bot/BotSession.h"
+#include "bot/SaveReport.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/QuitSignal.h"
 
@@ -66,15 +67,22 @@ int RunBot(const PlayOptions& options) {
     std::fprintf(stderr, "swingrun: %s\n", play.SceneError().c_str());
     return 1;
   }
-  // The summary so far, also after a quit signal: the saves are written when the session ends.
+  // The summary so far, also after a quit signal, once the game has ended and its saves are written.
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  play.End();
+  const std::string unsaved = UnsavedProgress();
   int won = 0;
   for (const auto& r : play.Results()) won += r.won ? 1 : 0;
   const long long storedLevel = static_cast<long long>(play.StoredLevel()) + 1;
-  std::printf("played %zu levels: %d won, %zu lost; stored level %lld, coins %d; %.1f game s in %.2f wall s\n",
-              play.Results().size(), won, play.Results().size() - static_cast<size_t>(won), storedLevel,
-              play.StoredCoins(), play.Engine().Time().time, wall);
+  std::printf("played %zu levels: %d won, %zu lost; %s level %lld, coins %d; %.1f game s in %.2f wall s\n",
+              play.Results().size(), won, play.Results().size() - static_cast<size_t>(won),
+              unsaved.empty() ? "stored" : "NOT STORED", storedLevel, play.StoredCoins(), play.Engine().Time().time,
+              wall);
   std::fflush(stdout);
+  if (!unsaved.empty()) {
+    std::fprintf(stderr, "swingrun: %s\n", unsaved.c_str());
+    return 1;
+  }
   switch (play.Stopped()) {
     case BotStop::LevelTimeLimit:
       std::fprintf(stderr, "swingrun: level %lld did not end within the time limit\n", storedLevel);

@@ -9,6 +9,7 @@
 #include "app/GameRun.h"
 #include "app/PlayOptions.h"
 #include "app/UsageError.h"
+#include "bot/SaveReport.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/QuitSignal.h"
 
@@ -33,8 +34,14 @@ int RunPlay(const PlayOptions& options) {
     std::fprintf(stderr, "swingrun: %s\n", why.c_str());
     return 1;
   }
-  std::printf("ran %.2f s of game time in %llu frames\n", run.Engine().Time().time,
-              static_cast<unsigned long long>(run.Engine().Time().frameCount));
+  const std::string unsaved = UnsavedProgress();
+  std::printf("ran %.2f s of game time in %llu frames%s\n", run.Engine().Time().time,
+              static_cast<unsigned long long>(run.Engine().Time().frameCount),
+              unsaved.empty() ? "" : "; the progress is NOT STORED");
+  if (!unsaved.empty()) {
+    std::fprintf(stderr, "swingrun: %s\n", unsaved.c_str());
+    return 1;
+  }
   if (engine::QuitRequested()) return 128 + engine::QuitSignalNumber();
   return 0;
 }

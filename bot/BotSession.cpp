@@ -34,6 +34,10 @@ BotSession::BotSession(SessionOptions options) : options_(std::move(options)) {
 
 BotSession::~BotSession() {
   bot_.reset();
+  End();
+}
+
+void BotSession::End() {
   if (engine_) engine_->Shutdown();
 }
 
@@ -50,7 +54,7 @@ bool BotSession::Boot(std::string* error) {
   engine_->GetLogger().SetConsoleLevel(engine::LogLevel::Warning);
   engine_->GetLogger().AddSink([this](const engine::LogLine& line) {
     if (line.level < engine::LogLevel::Info) return;
-    Trace(nlohmann::json{{"log", engine::ToString(line.level)}, {"text", line.text}}.dump());
+    Trace(nlohmann::json{{"log", engine::ToString(line.level)}, {"text", line.text}});
   });
 
   std::unique_ptr<engine::SettingsStore> store;
@@ -70,8 +74,7 @@ bool BotSession::Boot(std::string* error) {
   }
   engine_->GetSystem<engine::Platform>().SetStore(
       std::make_unique<BotTraceStore>(std::move(store), [this](std::string_view key, std::string_view value) {
-        Trace(nlohmann::json{{"store", std::string(key)}, {"value", std::string(value)}, {"t", engine_->Time().time}}
-                  .dump());
+        Trace(nlohmann::json{{"store", std::string(key)}, {"value", std::string(value)}, {"t", engine_->Time().time}});
       }));
 
   engine_->GetSystem<engine::Platform>().SetDeviceId(
@@ -111,9 +114,13 @@ bool BotSession::Boot(std::string* error) {
   return true;
 }
 
-void BotSession::Trace(const std::string& json) {
-  trace_.push_back(json);
-  if (traceFile_) traceFile_ << json << '\n';
+void BotSession::Trace(const nlohmann::json& line) {
+  if (!options_.keepTrace && !traceFile_) return;
+  // What the trace carries comes partly from outside the game (file names in log lines, stored text):
+  // bytes that are not UTF-8 are replaced, never a reason to stop.
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (options_.keepTrace) trace_.push_back(text);
+  if (traceFile_) traceFile_ << text << '\n';
 }
 
 int BotSession::StoredLevel() const {
@@ -133,9 +140,8 @@ void BotSession::OnLevelStart(int index) {
   kills_ = 0;
   lastCombo_ = 0;
   levelStartCoins_ = StoredCoins();
-  Trace(
-      nlohmann::json{{"event", "level_start"}, {"level", static_cast<std::int64_t>(index) + 1}, {"t", levelStartTime_}}
-          .dump());
+  Trace(nlohmann::json{
+      {"event", "level_start"}, {"level", static_cast<std::int64_t>(index) + 1}, {"t", levelStartTime_}});
 }
 
 void BotSession::OnLevelEnd(bool won) {
@@ -161,8 +167,7 @@ void BotSession::OnLevelEnd(bool won) {
                        {"kills", r.kills},
                        {"best_combo", r.bestCombo},
                        {"coins", r.coins},
-                       {"t", engine_->Time().time}}
-            .dump());
+                       {"t", engine_->Time().time}});
 }
 
 void BotSession::Observe() {
@@ -170,10 +175,10 @@ void BotSession::Observe() {
   if (LevelController* level = LevelController::Instance(); level && level != watchedLevel_.Get()) {
     watchedLevel_ = level;
     level->OnStartPlay.AddFor(level, [this] {
-      Trace(nlohmann::json{{"event", "run_start"}, {"t", engine_->Time().time}}.dump());
+      Trace(nlohmann::json{{"event", "run_start"}, {"t", engine_->Time().time}});
     });
     level->OnStartFinish.AddFor(level, [this] {
-      Trace(nlohmann::json{{"event", "finish_start"}, {"t", engine_->Time().time}}.dump());
+      Trace(nlohmann::json{{"event", "finish_start"}, {"t", engine_->Time().time}});
     });
   }
   if (MenuUI* menu = MenuUI::Instance(); menu && menu->LevelUI()) {
@@ -188,7 +193,7 @@ void BotSession::Observe() {
     lastEventSequence_ = ev.sequence;
     nlohmann::json properties = nlohmann::json::parse(ev.properties, nullptr, false);
     if (properties.is_discarded()) properties = ev.properties;
-    Trace(nlohmann::json{{"analytics", ev.stream}, {"name", ev.name}, {"properties", properties}}.dump());
+    Trace(nlohmann::json{{"analytics", ev.stream}, {"name", ev.name}, {"properties", properties}});
   }
 }
 
@@ -231,7 +236,7 @@ bool BotSession::PlayLevels(int levels) {
       if (options_.stopRequested && options_.stopRequested()) return stop(BotStop::StopRequested);
       if (engine_->Time().time >= options_.runSeconds - 1e-9) return stop(BotStop::RunTimeUp);
       if (engine_->Time().time > deadline) {
-        Trace(nlohmann::json{{"event", "gave_up"}, {"level", static_cast<std::int64_t>(StoredLevel()) + 1}}.dump());
+        Trace(nlohmann::json{{"event", "gave_up"}, {"level", static_cast<std::int64_t>(StoredLevel()) + 1}});
         return stop(BotStop::LevelTimeLimit);
       }
       Frame();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct SessionOptions {
   std::string dataFolder;           // where the profile's store lives; empty keeps the store in memory
   std::string profile = "default";  // the profile in the data folder
   std::string tracePath;            // JSON lines of what an observer could check; empty for none
+  bool keepTrace = false;           // also keep those lines in memory (TraceLines), for tests of short runs
   std::uint64_t seed = 1;
   bool fresh = false;            // start from an empty profile
   std::function<void()> onWipe;  // told just before a fresh start wipes the profile's store
@@ -93,11 +95,16 @@ class BotSession {
   int StoredLevel() const;
   int StoredCoins() const;
   engine::Engine& Engine() { return *engine_; }
+  // The trace lines so far, when the options asked to keep them; a long run keeps none.
   const std::vector<std::string>& TraceLines() const { return trace_; }
+
+  // Ends the game: quit handlers run and the pending save is written (UnsavedProgress() then says
+  // whether it could be). The destructor does it too.
+  void End();
 
  private:
   void Observe();
-  void Trace(const std::string& json);
+  void Trace(const nlohmann::json& line);
   void OnLevelStart(int index);
   void OnLevelEnd(bool won);
   std::string LevelSceneName() const;

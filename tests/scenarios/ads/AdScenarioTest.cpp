@@ -91,6 +91,7 @@ TEST_F(AdScenarioTest, HoldingTheTopRightCornerFiveSecondsLogsTheDebuggerWithout
   app::SessionOptions options;
   options.content = SWINGRUN_CONTENT_DIR;
   options.dataFolder = data.string();
+  options.keepTrace = true;
   app::BotSession session(options);
   std::string error;
   ASSERT_TRUE(session.Boot(&error)) << error;

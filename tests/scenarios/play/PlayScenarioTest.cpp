@@ -39,6 +39,7 @@ class PlayScenario : public ::testing::Test {
     options.seed = 7;
     options.levelTimeLimit = 180.0f;
     options.bot = bot;
+    options.keepTrace = true;
     session = std::make_unique<app::BotSession>(options);
     std::string error;
     if (!session->Boot(&error)) {

@@ -1,0 +1,7 @@
+# These tests run the swingrun executable as child processes (killing some of them), boot the bot in
+# the test itself, and open the profile's database files themselves.
+find_package(SQLite3 REQUIRED)
+target_sources(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/app/cli/ChildProcess.cpp")
+target_link_libraries(${name} PRIVATE bot SQLite::SQLite3)
+add_dependencies(${name} swingrun)
+target_compile_definitions(${name} PRIVATE SWINGRUN_EXE="$<TARGET_FILE:swingrun>")

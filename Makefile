@@ -4,13 +4,14 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.cpp' 2>/dev/null)
 
-.PHONY: help setup build run test test-debug test-asan bench package format format-check check-content clean
+.PHONY: help setup build run test test-debug test-asan bench soak package format format-check check-content clean
 
 # `make` alone lists the targets.
 help:
 	@echo "make run           install what is missing, build the game and let the bot play 3 levels headless"
 	@echo "make test          install what is missing, build everything and run every test (debug and sanitizer builds)"
 	@echo "make bench         release build; run every benchmark"
+	@echo "make soak          1,000 bot runs killed at random moments, and the bot's memory over 500 levels"
 	@echo "make build         debug build of everything (game, tests, benchmarks)"
 	@echo "make package       release build of the game; its Debian package in build/package"
 	@echo "make check-content check the shipped content"
@@ -56,6 +57,12 @@ bench: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	@bash scripts/run-benchmarks.sh build/release/bench
+
+# The long crash loop and the bot's memory over a long run (scripts/soak.sh), with their figures.
+soak: setup
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target swingrun app_playerdata_tests
+	@bash scripts/soak.sh build/debug
 
 # The game alone (no tests, no benchmarks), built for release, and its .deb made by CPack.
 package: setup

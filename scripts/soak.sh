@@ -13,9 +13,12 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 SWINGRUN_CRASH_KILLS=$kills "$build/tests/app_playerdata_tests" --gtest_filter='CrashLoop.*' >"$scratch/crash.log" 2>&1
-grep -E "^crash loop|Failure|^\.\./|kill [0-9]+ \(" "$scratch/crash.log" | head -50
+grep -E "^crash loop|^crash\.|kill [0-9]+ \(" "$scratch/crash.log" | head -50
 done_kills=$(awk '$1 == "crash.kills" { print $2 }' "$scratch/crash.log")
 failures=$(awk '$1 == "crash.failures" { print $2 }' "$scratch/crash.log")
+# A level played again after its completion was queued is a failure here too.
+replayed=$(awk '$1 == "crash.replayed_levels" { print $2 }' "$scratch/crash.log")
+[ -n "$failures" ] && failures=$((failures + ${replayed:-0}))
 if [ -z "$failures" ]; then  # the loop itself did not finish
   done_kills=${done_kills:-0}
   failures=$kills

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <limits>
 
+#include "app/BotSkillOptions.h"
 #include "app/OptionChecks.h"
 
 namespace app {
@@ -34,20 +35,12 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& out) {
   CLI::Option* trace = cmd.add_option("--trace", out.trace, "with the bot, write what happened as JSON lines to FILE")
                            ->type_name("FILE")
                            ->check(AValue());
-  CLI::Option* reaction =
-      cmd.add_option("--bot-reaction-delay", out.botReactionDelay,
-                     "with the bot, seconds between what it sees and its finger acting on it (default: 0, its best)")
-          ->type_name("S")
-          ->check(FiniteRange(0.0, 5.0));
-  CLI::Option* aim = cmd.add_option("--bot-aim-error", out.botAimError,
-                                    "with the bot, degrees its aim wanders to either side (default: 0, its best)")
-                         ->type_name("DEG")
-                         ->check(FiniteRange(0.0, 90.0));
+  const BotSkillOptions skill = AddBotSkillOptions(cmd, out.botReactionDelay, out.botAimError);
   if (!botCommand) {
     levels->needs(bot);
     trace->needs(bot);
-    reaction->needs(bot);
-    aim->needs(bot);
+    skill.reactionDelay->needs(bot);
+    skill.aimError->needs(bot);
   }
   AddGameOptions(cmd, out.game);
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/AppCommand.h"
+#include "app/BotSkillOptions.h"
 #include "app/ContentFolder.h"
 #include "app/OptionChecks.h"
 #include "app/UsageError.h"
@@ -32,6 +33,7 @@ struct ReportOptions {
   int jobs = 0;        // 0: one per core
   std::string out = "level-report";
   std::string content;
+  app::BotSettings bot;  // the bot's skill; the rest as the bot plays
 };
 
 // Writes `text` to `path` whole or not at all: a file that was there stays until the new one is complete.
@@ -85,6 +87,7 @@ int RunReport(const ReportOptions& options) {
     return UsageError("report", "--levels: " + why);
   }
   settings.seeds = options.seeds;
+  settings.bot = options.bot;
   settings.jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   settings.executable = report::ThisExecutable();
   if (settings.executable.empty()) {
@@ -138,6 +141,7 @@ AppCommand::Registrar reg(
                       "the content folder (default: the content next to the executable, else the installed one)")
            ->type_name("DIR")
            ->check(ExistingFolder());
+       AddBotSkillOptions(cmd, options->bot.reactionDelay, options->bot.aimError);
        return [options] { return RunReport(*options); };
      }});
 

@@ -22,6 +22,8 @@ void EachBotSetting(app::BotSettings& bot, F&& f) {
   f("strikeArc", bot.strikeArc);
   f("spinNudge", bot.spinNudge);
   f("margin", bot.margin);
+  f("reactionDelay", bot.reactionDelay);
+  f("aimError", bot.aimError);
 }
 
 // The float as the shortest decimal that reads back as the same float (1.8f as 1.8, not 1.7999999523).

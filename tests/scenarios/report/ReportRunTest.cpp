@@ -183,6 +183,7 @@ TEST(ReportCommand, RefusesWhatItDoesNotUnderstandAndWritesNothing) {
                                              {"report", "--seeds", "0", "--out", out.string()},
                                              {"report", "--jobs", "0", "--out", out.string()},
                                              {"report", "--out", out.string(), "--frobnicate"},
+                                             {"report", "--bot-aim-error", "200", "--out", out.string()},
                                              {"report-run", "--request", "{]"},
                                              {"report-run", "--request", R"({"content":"c","level":0,"seed":1})"}}) {
     const auto r = Swingrun(args);

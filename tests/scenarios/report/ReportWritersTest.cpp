@@ -194,6 +194,7 @@ TEST(RunJson, RequestsAndRecordsTravelWholeAndBadOnesAreRefused) {
   request.level = 7;
   request.seed = 3;
   request.bot.gain = 12.5f;
+  request.bot.aimError = 7.5f;
   report::RunRequest back;
   std::string why;
   ASSERT_TRUE(report::FromJson(report::ToJson(request), &back, &why)) << why;
@@ -201,6 +202,7 @@ TEST(RunJson, RequestsAndRecordsTravelWholeAndBadOnesAreRefused) {
   EXPECT_EQ(back.level, 7);
   EXPECT_EQ(back.seed, 3u);
   EXPECT_FLOAT_EQ(back.bot.gain, 12.5f);
+  EXPECT_FLOAT_EQ(back.bot.aimError, 7.5f);
   EXPECT_FLOAT_EQ(back.bot.reach, app::BotSettings{}.reach);
 
   for (const char* bad :

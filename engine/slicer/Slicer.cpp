@@ -1,5 +1,6 @@
 #include "engine/slicer/Slicer.h"
 
+#include <system_error>
 #include <utility>
 
 #if defined(__linux__)
@@ -16,13 +17,26 @@ Slicer::~Slicer() { StopWorker(); }
 
 void Slicer::Submit(std::function<void()> job) {
   if (!job) return;
-  std::lock_guard lock(mutex_);
-  if (stopping_) return;
-  queue_.push_back(std::move(job));
-  // The thread starts with the first background cut, so a game that never cuts in the background
-  // never has one.
-  if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
-  wake_.notify_one();
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    // The thread starts with the first background cut, so a game that never cuts in the background
+    // never has one. Where no thread can be had (a build without threads), jobs run here, one at a
+    // time as on the worker; their results are still taken up on a later frame.
+    if (!worker_.joinable() && !noThreads_) {
+      try {
+        worker_ = std::thread([this] { WorkerLoop(); });
+      } catch (const std::system_error&) {
+        noThreads_ = true;
+      }
+    }
+    if (!noThreads_) {
+      queue_.push_back(std::move(job));
+      wake_.notify_one();
+      return;
+    }
+  }
+  job();
 }
 
 void Slicer::WaitIdle() {

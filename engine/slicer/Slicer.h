@@ -41,7 +41,8 @@ class Slicer : public System {
 
   Event<GameObject&, GameObject&> OnPieceMade;
 
-  // Runs `job` on the worker thread. The job must not touch the scene. Jobs run one at a time, in the
+  // Runs `job` on the worker thread (in the call itself where no thread can be started). The job must
+  // not touch the scene. Jobs run one at a time, in the
   // order given. After shutdown, jobs are dropped.
   void Submit(std::function<void()> job);
   // Blocks until every submitted job has run (tests, benchmarks, loading screens).
@@ -61,6 +62,7 @@ class Slicer : public System {
   std::deque<std::function<void()>> queue_;
   bool busy_ = false;
   bool stopping_ = false;
+  bool noThreads_ = false;  // no worker thread could be started: jobs run in Submit
   std::thread worker_;
 };
 

@@ -1,0 +1,23 @@
+#include "web/src/BrowserStorage.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+extern "C" {
+void swingrun_sync_data();
+char* swingrun_install_id();
+}
+
+namespace web {
+
+void SyncToBrowser() { swingrun_sync_data(); }
+
+std::string BrowserInstallId() {
+  char* id = swingrun_install_id();
+  std::string out = id ? id : "";
+  std::free(id);
+  return out;
+}
+
+}  // namespace web

@@ -4,7 +4,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.cpp' 2>/dev/null)
 
-.PHONY: help setup build run test test-debug test-asan bench soak package format format-check check-content clean
+.PHONY: help setup build run test test-debug test-asan bench soak package format format-check check-content clean web
 
 # `make` alone lists the targets.
 help:
@@ -15,6 +15,7 @@ help:
 	@echo "make build         debug build of everything (game, tests, benchmarks)"
 	@echo "make package       release build of the game; its Debian package in build/package"
 	@echo "make check-content check the shipped content"
+	@echo "make web           the game for the browser in build/web (emscripten); serve that folder to play"
 	@echo "make format        format the sources (make format-check: only check)"
 	@echo "make clean         remove every build"
 	@echo "JOBS=N sets the parallelism of builds and tests (default: the number of cores)."
@@ -57,6 +58,7 @@ bench: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	@bash scripts/run-benchmarks.sh build/release/bench
+	@JOBS=$(JOBS) bash scripts/bench-web.sh
 
 # The long crash loop and the bot's memory over a long run (scripts/soak.sh), with their figures.
 soak: setup
@@ -75,6 +77,10 @@ check-content: setup
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS) --target swingrun
 	./build/debug/app/swingrun check-content content
+
+# The game for the browser: build/web holds the page, its .js, .wasm and packed content.
+web: setup
+	JOBS=$(JOBS) bash scripts/build-web.sh
 
 format:
 	clang-format -i $(SOURCES)

@@ -77,6 +77,8 @@ if [ ! -f "$deps/prefix/lib/libBulletDynamics.a" ]; then
     "$deps/bullet-build/src/BulletDynamics/libBulletDynamics.a" \
     "$deps/bullet-build/src/LinearMath/libLinearMath.a" "$deps/prefix/lib/"
   (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$deps/prefix/include/bullet/" \;)
+  # Only the installed libraries are kept: the sources and the build tree are large.
+  rm -rf "$src" "$deps/bullet-build" "$deps/src/bullet_"*
 fi
 
 if [ ! -f "$deps/prefix/lib/libsqlite3.a" ]; then
@@ -91,6 +93,7 @@ if [ ! -f "$deps/prefix/lib/libsqlite3.a" ]; then
     -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
   emar rcs "$deps/prefix/lib/libsqlite3.a" "$deps/sqlite-host/sqlite3.o"
   cp "$deps/sqlite-host/sqlite3.h" "$deps/prefix/include/"
+  rm -rf "$src" "$deps/sqlite-host" "$deps/src/sqlite3_"*
 fi
 
 # Header-only libraries come from the Debian packages the desktop build uses; each gets a folder of

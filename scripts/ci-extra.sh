@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Extra CI steps after the tests of a build (`bash scripts/ci-extra.sh debug`): the shipped content must
 # pass the content check, the Debian package must play from a scratch root, the content loader must
-# survive 60 s of fuzzing from the shipped content, and the readers of the stored progress 60 s of
-# fuzzing from fuzz/save-seeds. Any of them failing fails the run.
+# survive 60 s of fuzzing from the shipped content, the readers of the stored progress 60 s of fuzzing
+# from fuzz/save-seeds, and the browser build must play in headless chromium. Any of them failing fails
+# the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}
@@ -36,3 +37,6 @@ ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/save_fuzz -max_total_time=60 -max_le
   -rss_limit_mb=2048 -print_final_stats=1 -dict=fuzz/save.dict \
   -artifact_prefix=build/fuzz/findings/ "$save_corpus" fuzz/save-seeds
 echo "== save fuzzing found nothing"
+
+echo "== the browser build, in headless chromium"
+JOBS=$jobs bash scripts/test-web.sh

@@ -23,7 +23,7 @@ EM_JS(char*, ParseUrl, (const char* text), {
   } catch (e) {
     return 0;
   }
-  var parts = url.protocol.replace(/:$/, "") + "\n" + url.hostname;
+  var parts = url.protocol.replace(/ : $ /, "") + "\n" + url.hostname;
   var size = lengthBytesUTF8(parts) + 1;
   var out = _malloc(size);
   stringToUTF8(parts, out, size);
@@ -60,7 +60,9 @@ CURLUcode curl_url_set(CURLU* handle, CURLUPart what, const char* part, unsigned
 CURLUcode curl_url_get(CURLU* handle, CURLUPart what, char** part, unsigned int) {
   if (!handle || !part) return CURLUE_BAD_HANDLE;
   *part = nullptr;
-  const std::string* value = what == CURLUPART_SCHEME ? &handle->scheme : what == CURLUPART_HOST ? &handle->host : nullptr;
+  const std::string* value = what == CURLUPART_SCHEME ? &handle->scheme
+                             : what == CURLUPART_HOST ? &handle->host
+                                                      : nullptr;
   if (!value) return CURLUE_BAD_HANDLE;
   if (value->empty()) return what == CURLUPART_HOST ? CURLUE_NO_HOST : CURLUE_NO_SCHEME;
   *part = Copy(*value);

@@ -4,16 +4,9 @@
 
 namespace web {
 
-bool SyncedSettingsStore::Save() {
-  const bool saved = ForwardingSettingsStore::Save();
-  if (saved) SyncToBrowser();
-  return saved;
-}
-
-bool SyncedSettingsStore::DeleteAll() {
-  const bool deleted = ForwardingSettingsStore::DeleteAll();
-  if (deleted) SyncToBrowser();
-  return deleted;
+bool SyncedSettingsStore::Synced(bool taken) {
+  if (taken) SyncToBrowser();
+  return taken;
 }
 
 }  // namespace web

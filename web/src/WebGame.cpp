@@ -36,8 +36,8 @@ bool WebGame::Boot(const std::string& content, const std::string& dataFolder, st
     return false;
   };
   engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{options_.seed});
-  if (std::string why; !InstallWebPlatform(*engine_, dataFolder, &why) ||
-                       !engine::InstallLocalAnalytics(*engine_, dataFolder, &why)) {
+  if (std::string why;
+      !InstallWebPlatform(*engine_, dataFolder, &why) || !engine::InstallLocalAnalytics(*engine_, dataFolder, &why)) {
     return fail(why);
   }
   if (options_.fresh) {
@@ -47,8 +47,8 @@ bool WebGame::Boot(const std::string& content, const std::string& dataFolder, st
   }
   game::Install(*engine_);
   if (std::string why; !engine::InstallDesktopAds(*engine_, content, engine::AdSettings{}, &why)) return fail(why);
-  library_ =
-      std::make_shared<engine::ContentLibrary>(content, engine_->GetSystem<engine::ComponentRegistry>(), engine_->Layers());
+  library_ = std::make_shared<engine::ContentLibrary>(content, engine_->GetSystem<engine::ComponentRegistry>(),
+                                                      engine_->Layers());
   if (!library_->InstallInto(*engine_)) {
     std::string why = "the content cannot be played";
     for (auto& p : library_->Problems()) why += "\n  " + p.ToString();

@@ -8,8 +8,8 @@ namespace web {
 // What the page asks of the game, from its address (`?bot=1&level=3&seed=7`), handed to main() as
 // command-line arguments by the page.
 struct WebOptions {
-  bool bot = false;   // the bot plays (a demo, and the browser tests)
-  int level = 0;      // start at this level (as players count, from 1); 0 continues the stored one
+  bool bot = false;  // the bot plays (a demo, and the browser tests)
+  int level = 0;     // start at this level (as players count, from 1); 0 continues the stored one
   std::uint64_t seed = 1;
   bool fresh = false;  // start from an empty profile
 };

@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     var s = swingrunSync;
     if (s.busy) { s.again = true; return; }
     s.busy = true;
+    if (Module.onSaving) Module.onSaving();
     var run = function () {
       FS.syncfs(false, function (err) {
         if (err) console.error('swingrun: the game could not be saved in the browser: ' + err);

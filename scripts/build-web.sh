@@ -9,7 +9,7 @@ root=$PWD
 jobs=${JOBS:-4}
 if [ "$jobs" -gt 4 ]; then jobs=4; fi
 
-bash scripts/install-web-deps.sh
+bash scripts/install-deps.sh web
 
 # Debian's emcc runs its JavaScript tools with the system node, which may not look in Debian's module
 # folder (acorn lives there).

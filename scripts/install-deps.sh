@@ -13,6 +13,11 @@ packages=(
   libsdl2-dev libimgui-dev libtinygltf-dev libstb-dev libgl-dev fonts-dejavu-core
   libgl1-mesa-dri xvfb xauth
 )
+# `install-deps.sh web`: also what the browser build and its tests need (emscripten with the node
+# modules its tools load, the tools that fetch and unpack Debian source packages, headless chromium).
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten node-acorn binaryen dpkg-dev xz-utils tcl chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -35,11 +35,15 @@ class AsyncOperation {
   }
 
   void Finish(bool ok, std::string error = {}) {
-    if (!state_ || state_->done) return;
-    state_->done = true;
-    state_->failed = !ok;
-    state_->progress = 1.0f;
-    state_->error = std::move(error);
+    if (state_) Finish(*state_, ok, std::move(error));
+  }
+  // Finishes the state of an operation that the work holds only weakly (see Watch); once only.
+  static void Finish(AsyncOperationState& state, bool ok, std::string error = {}) {
+    if (state.done) return;
+    state.done = true;
+    state.failed = !ok;
+    state.progress = 1.0f;
+    state.error = std::move(error);
   }
 
   const std::shared_ptr<AsyncOperationState>& State() const { return state_; }

@@ -35,14 +35,6 @@ bool IsHeaderText(const std::string& text) {
   return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
-void Finish(AsyncOperationState& state, bool ok, std::string error) {
-  if (state.done) return;
-  state.done = true;
-  state.failed = !ok;
-  state.progress = 1.0f;
-  state.error = std::move(error);
-}
-
 }  // namespace
 
 struct CurlHttpClient::Transfer {
@@ -64,7 +56,7 @@ CurlHttpClient::~CurlHttpClient() {
     if (auto state = t->watch.lock()) {
       t->response->connectionError = true;
       t->response->error = "the HTTP client was closed";
-      Finish(*state, false, t->response->error);
+      AsyncOperation::Finish(*state, false, t->response->error);
     }
     Release(*t);
   }
@@ -198,7 +190,7 @@ void CurlHttpClient::Poll() {
       // The general text only: curl's detailed message names the server.
       r.error = curl_easy_strerror(code);
     }
-    if (auto state = t->watch.lock()) Finish(*state, !r.connectionError && !r.protocolError, r.error);
+    if (auto state = t->watch.lock()) AsyncOperation::Finish(*state, !r.connectionError && !r.protocolError, r.error);
     Release(*t);
   }
   std::erase_if(transfers_, [](const std::unique_ptr<Transfer>& t) { return t->easy == nullptr; });

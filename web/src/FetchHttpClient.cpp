@@ -26,14 +26,6 @@ bool IsHttpUrl(const std::string& url) {
   return starts("http://") || starts("https://");
 }
 
-void Finish(engine::AsyncOperationState& state, bool ok, std::string error) {
-  if (state.done) return;
-  state.done = true;
-  state.failed = !ok;
-  state.progress = 1.0f;
-  state.error = std::move(error);
-}
-
 }  // namespace
 
 struct FetchHttpClient::Transfer {
@@ -72,7 +64,7 @@ FetchHttpClient::FetchHttpClient() = default;
 FetchHttpClient::~FetchHttpClient() {
   for (auto& t : transfers_) {
     if (t->fetch) emscripten_fetch_close(t->fetch);
-    if (auto state = t->watch.lock()) Finish(*state, false, "the HTTP client was closed");
+    if (auto state = t->watch.lock()) engine::AsyncOperation::Finish(*state, false, "the HTTP client was closed");
   }
 }
 
@@ -141,7 +133,9 @@ void FetchHttpClient::Poll() {
       ++it;
       continue;
     }
-    if (state) Finish(*state, !t.response->connectionError && !t.response->protocolError, t.response->error);
+    if (state)
+      engine::AsyncOperation::Finish(*state, !t.response->connectionError && !t.response->protocolError,
+                                     t.response->error);
     // Closing a fetch still under way aborts it; its callbacks do not run after that.
     if (t.fetch) emscripten_fetch_close(t.fetch);
     it = transfers_.erase(it);

@@ -102,7 +102,8 @@ TEST_P(QAConsoleRefusesTest, LeavesStoreAndScenesAloneAndSaysWhy) {
   EXPECT_TRUE(PanelOpen());
   EXPECT_TRUE(Get<QAConsole>("Canvas/QAConsole").IsOpen());
   EXPECT_NE(Message().find(GetParam().why), std::string::npos) << Message();
-  EXPECT_NE(Message().find("1 to 12"), std::string::npos) << "the message names what is accepted: " << Message();
+  const std::string accepted = "1 to " + std::to_string(engine->Scenes().SceneCountInList() - 1);
+  EXPECT_NE(Message().find(accepted), std::string::npos) << "the message names what is accepted: " << Message();
   EXPECT_EQ(Data().Game.Level.Value(), 2);
   EXPECT_EQ(shared->dataWrites.size(), writes);
   EXPECT_EQ(shared->values.GetString("Data"), stored);

@@ -16,6 +16,9 @@ python3 scripts/make-levels.py --check
 echo "== content check of the shipped content"
 "build/$preset/app/swingrun" check-content content
 
+echo "== every level is won by the bot (seeds 1 and 2)"
+"build/$preset/app/swingrun" report --seeds 2 --jobs "$jobs" --out "build/$preset/level-report"
+
 echo "== the Debian package, unpacked into a scratch root"
 bash scripts/check-package.sh "build/$preset"
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "report/LevelLayout.h"
@@ -158,7 +160,9 @@ TEST(ReportCommand, ALevelTheBotCannotWinIsNamedAndTheReportExitsOne) {
 TEST(ReportCommand, TheShippedContentListsEveryLevel) {
   testing_support::TempFolder folder;
   const fs::path out = folder.Path() / "out";
-  const auto r = Swingrun({"report", "--seeds", "1", "--jobs", "2", "--out", out.string()});
+  // Forty levels are many runs for a sanitizer build: spread them over every core there is.
+  const std::string jobs = std::to_string(std::max(2u, std::thread::hardware_concurrency()));
+  const auto r = Swingrun({"report", "--seeds", "1", "--jobs", jobs, "--out", out.string()});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   const auto json = nlohmann::json::parse(ReadFile(out / "report.json"), nullptr, false);
   ASSERT_FALSE(json.is_discarded());

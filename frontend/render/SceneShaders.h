@@ -46,8 +46,8 @@ void main() {
   float diffuse = max(dot(n, l), 0.0);
   vec3 ambient = mix(uAmbientBottom, uAmbientTop, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
-  float spec = pow(max(dot(reflect(-l, n), v), 0.0), 24.0) * 0.18;
-  vec3 color = vColor.rgb * (ambient + uLightColor * diffuse) + vec3(rim + spec);
+  float shine = pow(max(dot(reflect(-l, n), v), 0.0), 24.0) * 0.18;
+  vec3 color = vColor.rgb * (ambient + uLightColor * diffuse) + vec3(rim + shine);
   float fog = clamp((length(uCamera - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }

@@ -45,7 +45,7 @@ std::string ProgressBar::Format(const std::string& format, const std::vector<std
       out += c;
       continue;
     }
-    // {index} or {index,alignment:spec}: the index picks the argument; the rest is not used here.
+    // {index} or {index,alignment:format}: the index picks the argument; the rest is not used here.
     size_t j = i + 1;
     size_t index = 0;
     bool digits = false;

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldCodec.h"
 
 namespace engine {
@@ -60,6 +61,17 @@ class RecordFields {
     return *this;
   }
 
+  // A member whose numbers (a number, or each number of a list) must lie within the designer's range.
+  template <class M>
+  RecordFields& Field(std::string name, M R::*member, FieldRange range) {
+    Field(std::move(name), member);
+    auto read = std::move(entries_.back().read);
+    entries_.back().read = [read = std::move(read), range](const nlohmann::json& j, Setter& out, FieldResolver& r) {
+      return read(j, out, r) && Within(j, range, r);
+    };
+    return *this;
+  }
+
   // A sprite by name.
   RecordFields& Sprite(std::string name, std::string R::*member) {
     Field(std::move(name), member);
@@ -70,6 +82,20 @@ class RecordFields {
   const std::vector<Entry>& Entries() const { return entries_; }
 
  private:
+  static bool Within(const nlohmann::json& j, const FieldRange& range, FieldResolver& r) {
+    if (j.is_array()) {
+      for (const auto& item : j) {
+        if (!Within(item, range, r)) return false;
+      }
+      return true;
+    }
+    if (!j.is_number()) return true;
+    const double v = j.get<double>();
+    if (v >= range.min && v <= range.max) return true;
+    return r.Fail(j.dump() + " is outside the range " + nlohmann::json(range.min).dump() + " to " +
+                  nlohmann::json(range.max).dump());
+  }
+
   std::vector<Entry> entries_;
 };
 

@@ -4,25 +4,31 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/content/ComponentType.h"
+#include "engine/content/RecordFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleFieldCodecs.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kParticleCap = 100000;  // a content typo must not reserve gigabytes
-
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-int MaxParticles(const ParticleMainSettings& m) { return std::clamp(m.maxParticles, 0, kParticleCap); }
+int MaxParticles(const ParticleMainSettings& m) {
+  return std::clamp(m.maxParticles, 0, ParticleMainSettings::kParticleCap);
+}
 
 }  // namespace
 
-float ParticleRange::Sample(Random& random) const {
-  const float lo = Finite(std::min(min, max), 0.0f);
-  const float hi = Finite(std::max(min, max), lo);
-  return lo == hi ? lo : random.Range(lo, hi);
+void ParticleSystem::RegisterType(ComponentRegistry& registry) {
+  registry.Add(ComponentType<ParticleSystem>("ParticleSystem")
+                   .Field("main", &ParticleSystem::main_)
+                   .Field("emission", &ParticleSystem::emission_)
+                   .Field("shape", &ParticleSystem::shape_)
+                   .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime_)
+                   .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime_));
 }
 
 void ParticleSystem::Play() {
@@ -61,9 +67,19 @@ void ParticleSystem::EmitOne() {
   if (radius > 0.0f) p.position += dir * (radius * random.Value());
   p.velocity = dir * main_.startSpeed.Sample(random);
   p.lifetime = std::max(0.0f, main_.startLifetime.Sample(random));
-  p.size = main_.startSize.Sample(random);
-  p.color = main_.startColor;
+  p.startSize = main_.startSize.Sample(random);
+  const auto& palette = main_.startColorPalette;
+  p.startColor = palette.empty() ? main_.startColor
+                                 : palette[static_cast<size_t>(random.Range(0, static_cast<int>(palette.size())))];
+  Age(p);
   particles_.push_back(p);
+}
+
+void ParticleSystem::Age(Particle& p) const {
+  const float life = p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 1.0f;
+  p.size = p.startSize * sizeOverLifetime_.Evaluate(life);
+  const Color tint = colorOverLifetime_.Evaluate(life);
+  p.color = Color(p.startColor.r * tint.r, p.startColor.g * tint.g, p.startColor.b * tint.b, p.startColor.a * tint.a);
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -80,6 +96,7 @@ void ParticleSystem::Simulate(float dt) {
     }
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
+    Age(p);
     ++i;
   }
   if (!emitting_) return;

@@ -8,18 +8,23 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 // A particle effect simulated on the CPU every frame (in Update, by the frame's duration). While it
 // emits it adds particles by rate and by bursts, up to `maxParticles` alive; each lives its start
 // lifetime, drawn when it is born, then goes. A non-looping effect stops emitting after `duration`; it
 // counts as playing until its last particle has gone. With `playOnAwake` an effect plays from the start
 // each time its object becomes active, and an object going inactive clears it, so pooled effects start
-// clean. A steady frame allocates nothing.
+// clean. A particle's colour and size start from the main settings and follow the over-lifetime
+// gradient and curve as it ages. A steady frame allocates nothing.
 class ParticleSystem : public Component {
  public:
   ParticleMainSettings& Main() { return main_; }
   const ParticleMainSettings& Main() const { return main_; }
   ParticleEmissionSettings& Emission() { return emission_; }
   ParticleShapeSettings& Shape() { return shape_; }
+  ParticleColorGradient& ColorOverLifetime() { return colorOverLifetime_; }
+  ParticleSizeCurve& SizeOverLifetime() { return sizeOverLifetime_; }
 
   // Starts a new emission cycle (already playing: restarts the cycle, keeping live particles).
   void Play();
@@ -43,13 +48,17 @@ class ParticleSystem : public Component {
   void OnDisable() override;
   void Update() override;
   const char* TypeName() const override { return "ParticleSystem"; }
+  static void RegisterType(ComponentRegistry& registry);
 
  private:
   void EmitOne();
+  void Age(Particle& p) const;
 
   ParticleMainSettings main_;
   ParticleEmissionSettings emission_;
   ParticleShapeSettings shape_;
+  ParticleColorGradient colorOverLifetime_;
+  ParticleSizeCurve sizeOverLifetime_;
   std::vector<Particle> particles_;
   float time_ = 0.0f;
   float rateCarry_ = 0.0f;

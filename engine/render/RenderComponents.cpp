@@ -11,9 +11,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Add(ComponentType<Renderer>("Renderer"));
   MeshRenderer::RegisterType(registry);
   LineRenderer::RegisterType(registry);
-  // Particle settings are nested groups that content cannot name yet; effects from content play
-  // with the defaults until a code-side setup (or a later loader) fills them in.
-  registry.Add(ComponentType<ParticleSystem>("ParticleSystem"));
+  ParticleSystem::RegisterType(registry);
 }
 
 }  // namespace engine

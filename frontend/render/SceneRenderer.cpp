@@ -27,8 +27,6 @@ constexpr std::uint32_t kTransparent = 1u << 31;
 constexpr float kWaterDepth = 2.5f;
 // The reaching arm of a figure, as thick as the figures' limbs.
 constexpr float kArmRadius = 0.075f;
-// Particles are soft light, not paint: they let what is behind them show through.
-constexpr float kParticleAlpha = 0.3f;
 const engine::Vec4 kWater{0.25f, 0.68f, 0.86f, 1.0f};
 
 engine::Vec4 ColorOf(const engine::Renderer& r) {
@@ -235,12 +233,10 @@ void SceneRenderer::Quad(const engine::Vec3& centre, const engine::Vec3& right, 
 }
 
 void SceneRenderer::AddParticles(const engine::ParticleSystem& system) {
+  // Each particle as the effect says it looks now (its colour and size over life come from content).
   for (const engine::Particle& p : system.Particles()) {
-    const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-    // Over its life a particle shrinks a little and fades out at the end.
-    const float half = 0.5f * p.size * (1.0f - 0.4f * life);
-    engine::Vec4 color = p.color.ToVec4();
-    color.a *= kParticleAlpha * (1.0f - life * life);
+    const float half = 0.5f * p.size;
+    const engine::Vec4 color = p.color.ToVec4();
     // Lifted by part of its size, so that the ground does not cut a dot lying on it in half.
     Quad(p.position + engine::Vec3(0.0f, 0.6f * half, 0.0f), cameraRight_ * half, cameraUp_ * half, color, true);
   }

@@ -297,16 +297,14 @@ void CanvasRenderer::DrawParticles(const engine::ParticleSystem& particles, floa
   const engine::Vec2 white = font_.WhiteUv();
   const engine::Vec2 uvs[4] = {white, white, white, white};
   for (const engine::Particle& p : particles.Particles()) {
-    const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-    const float half = std::max(3.0f, 0.5f * p.size * scale * 12.0f) * (1.0f - 0.4f * life);
+    if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
+    const float half = std::max(3.0f, 0.5f * p.size * scale * 12.0f);
     const engine::Vec2 c(p.position);
     // A small turning square: confetti.
     const float a = p.age * 6.0f + static_cast<float>(&p - particles.Particles().data());
     const engine::Vec2 r(std::cos(a) * half, std::sin(a) * half), u(-r.y, r.x);
     const engine::Vec2 corners[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
-    engine::Vec4 color = p.color.ToVec4();
-    color.a *= 1.0f - life * life;
-    Quad(texture, corners, uvs, color);
+    Quad(texture, corners, uvs, p.color.ToVec4());
   }
 }
 

@@ -253,11 +253,26 @@ void AdDesktopService::Advance(double now) {
 
 std::vector<AdBannerView> AdDesktopService::Banners() const {
   std::vector<AdBannerView> out;
-  for (const Unit& u : units_) {
-    if (u.kind == Kind::Banner)
-      out.push_back(AdBannerView{u.label, u.position, u.background, u.shown, u.filled, u.creative});
-  }
+  Banners(out);
   return out;
+}
+
+void AdDesktopService::Banners(std::vector<AdBannerView>& out) const {
+  size_t count = 0;
+  for (const Unit& u : units_) count += u.kind == Kind::Banner ? 1 : 0;
+  out.resize(count);
+  size_t i = 0;
+  for (const Unit& u : units_) {
+    if (u.kind != Kind::Banner) continue;
+    // Member by member: each string keeps its buffer.
+    AdBannerView& view = out[i++];
+    view.unitLabel = u.label;
+    view.position = u.position;
+    view.background = u.background;
+    view.shown = u.shown;
+    view.filled = u.filled;
+    view.creative = u.creative;
+  }
 }
 
 std::vector<AdUnitStatus> AdDesktopService::Units() const {

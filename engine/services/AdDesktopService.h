@@ -62,6 +62,9 @@ class AdDesktopService : public AdService {
   void ClickCard();  // the player tapped the advert
   bool CloseCard();  // the close button: false (and nothing happens) while it is not shown
   std::vector<AdBannerView> Banners() const;
+  // The same into `out`, reusing its storage: polled every frame, it allocates nothing once the
+  // banners and their texts have been seen.
+  void Banners(std::vector<AdBannerView>& out) const;
   bool IsDebuggerOpen() const { return debuggerOpen_; }
   void CloseDebugger() { debuggerOpen_ = false; }
   // Every unit the service has been asked about, in the order it first was.

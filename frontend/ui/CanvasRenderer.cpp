@@ -361,7 +361,7 @@ void CanvasRenderer::DrawAds(engine::Engine& engine, int width, int height) {
   if (!ads) return;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   if (engine.Time().time - bannersAt_ >= 1.0 || engine.Time().time < bannersAt_) {
-    banners_ = ads->Banners();
+    ads->Banners(banners_);
     bannersAt_ = engine.Time().time;
   }
   const float strip = AdBannerHeight(width, height);

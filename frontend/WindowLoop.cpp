@@ -11,9 +11,17 @@
 
 namespace frontend {
 
+namespace {
+
+engine::AdDesktopService* DesktopAds(engine::Engine& engine) {
+  auto* services = engine.FindSystem<engine::AdServices>();
+  return services ? services->Desktop() : nullptr;
+}
+
+}  // namespace
+
 bool WindowLoop::AdvertTakes(const InputEvent& e) {
-  auto* services = host_.Engine().FindSystem<engine::AdServices>();
-  engine::AdDesktopService* ads = services ? services->Desktop() : nullptr;
+  engine::AdDesktopService* ads = DesktopAds(host_.Engine());
   if (!ads || !ads->CurrentCard()) {
     const bool ending = advertPressed_ && e.kind == InputEvent::Kind::PointerUp;
     if (ending) advertPressed_ = false;
@@ -32,6 +40,9 @@ bool WindowLoop::AdvertTakes(const InputEvent& e) {
 
 void WindowLoop::HandleEvents(bool& quit) {
   engine::Engine& engine = host_.Engine();
+  // A card that came up over the game takes the screen: fingers still down in the game are lifted
+  // there, so that no drag stays held under it (their own releases later reach nothing).
+  if (engine::AdDesktopService* ads = DesktopAds(engine); ads && ads->CurrentCard()) pointers_.ReleaseAll(engine);
   InputEvent e;
   while (window_.Poll(e)) {
     switch (e.kind) {
@@ -89,8 +100,7 @@ int WindowLoop::Run(const LoopOptions& options) {
     }
     const double renderStart = window_.Now();
     view_.Render(engine, window_.Width(), window_.Height());
-    auto* services = engine.FindSystem<engine::AdServices>();
-    engine::AdDesktopService* ads = services ? services->Desktop() : nullptr;
+    engine::AdDesktopService* ads = DesktopAds(engine);
     const bool debugger = ads && ads->IsDebuggerOpen();
     if (overlay_ || debugger) {
       if (overlay_) host_.Facts(facts);
@@ -100,6 +110,7 @@ int WindowLoop::Run(const LoopOptions& options) {
       window_.EndOverlay();
     }
     times.render = static_cast<float>(window_.Now() - renderStart);
+    if (options.beforeSwap) options.beforeSwap(window_, frames);
     window_.Swap();
     ++frames;
     if (options.maxSeconds > 0.0 && window_.Now() - start >= options.maxSeconds) break;

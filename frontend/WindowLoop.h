@@ -16,6 +16,9 @@ struct LoopOptions {
   int maxFrames = 0;        // stop after this many frames (0: until the player quits)
   // Called once per frame before input is read; tests use it to push synthetic events.
   std::function<void(WindowLayer&, int frame)> beforeFrame;
+  // Called once per frame when it has been drawn (the debug overlay too), before the swap: the back
+  // buffer then holds the frame, for a test to read.
+  std::function<void(WindowLayer&, int frame)> beforeSwap;
 };
 
 // The game in a window: every frame the window's events are read (pointer events go to the game

@@ -1,0 +1,211 @@
+// The window loop with synthetic mouse and key events, in a window of SDL's offscreen driver: an advert
+// card takes the screen (a press held in the game is lifted when the card comes up, a tap on the card
+// never reaches the game, the close button closes it), and F1 draws the debug panel over the frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bot/BotSession.h"
+#include "engine/core/Engine.h"
+#include "engine/services/AdDesktopService.h"
+#include "engine/services/AdServices.h"
+#include "engine/ui/InputState.h"
+#include "engine/ui/UiEventSystem.h"
+#include "frontend/GameHost.h"
+#include "frontend/GameView.h"
+#include "frontend/WindowLoop.h"
+#include "frontend/desktop/SdlWindow.h"
+#include "frontend/ui/CanvasRenderer.h"
+
+namespace {
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kUnit = "loop-test-interstitial";
+
+using Kind = frontend::InputEvent::Kind;
+
+app::SessionOptions Options() {
+  app::SessionOptions options;
+  options.content = std::string(SWINGRUN_SOURCE_DIR) + "/content";
+  options.seed = 5;
+  options.startLevel = 1;
+  return options;
+}
+
+// Frames of 1/60 s whatever the clock says; the facts are fixed so the panel has something to show.
+class FixedFrames final : public frontend::GameHost {
+ public:
+  explicit FixedFrames(app::BotSession& session) : session_(session) {}
+  engine::Engine& Engine() override { return session_.Engine(); }
+  void Advance(float) override { session_.Engine().Tick(kFrame); }
+  void Facts(frontend::GameFacts& facts) override { facts = {3, 4, 120, 5}; }
+
+ private:
+  app::BotSession& session_;
+};
+
+// A window, the renderer and a booted level 1; Run() plays it with the given per-frame script.
+class WindowLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frontend::WindowSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.hidden = true;
+    settings.offscreen = !frontend::SdlWindow::DisplayAvailable();
+    settings.vsync = false;
+    std::string error;
+    ASSERT_TRUE(window.Open(settings, &error)) << error;
+    ASSERT_TRUE(view.Init(Options().content, &error)) << error;
+    ASSERT_TRUE(session.Boot(&error)) << error;
+  }
+
+  engine::Engine& Engine() { return session.Engine(); }
+  engine::AdDesktopService& Ads() {
+    engine::AdDesktopService* ads = Engine().GetSystem<engine::AdServices>().Desktop();
+    EXPECT_NE(ads, nullptr);
+    return *ads;
+  }
+  bool GameFingerDown() { return Engine().GetSystem<engine::UiEventSystem>().IsPointerDown(0); }
+
+  // A house advert that waits for its close button, which shows after 0.1 s; loaded as soon as the
+  // game has started the ad service (within its first second).
+  void LoadCardOnce() {
+    if (loaded_ || !Ads().IsInitialized()) return;
+    loaded_ = true;
+    engine::AdSettings settings = Ads().Settings();
+    engine::AdCreative creative;
+    creative.name = "loop_test";
+    creative.title = "Loop test";
+    creative.duration = 60.0f;
+    creative.closeDelay = 0.1f;
+    settings.creatives = {creative};
+    settings.interactive = true;
+    settings.latency = 0.05f;
+    settings.fillRate = 1.0f;
+    Ads().Configure(settings);
+    Ads().LoadInterstitial(kUnit);
+  }
+  void ShowCard() {
+    ASSERT_TRUE(Ads().IsInterstitialReady(kUnit));
+    Ads().ShowInterstitial(kUnit);
+  }
+
+  // Window pixels (origin top-left) of the card's close button's middle.
+  static void CloseButton(int& x, int& y) {
+    const engine::Vec4 b = frontend::CanvasRenderer::AdCloseButton(kWidth, kHeight);
+    x = static_cast<int>(0.5f * (b.x + b.z));
+    y = kHeight - static_cast<int>(0.5f * (b.y + b.w));
+  }
+
+  int Run(int frames, std::function<void(frontend::WindowLayer&, int)> script,
+          std::function<void(frontend::WindowLayer&, int)> beforeSwap = {}) {
+    FixedFrames host(session);
+    frontend::WindowLoop loop(window, host, view);
+    frontend::LoopOptions options;
+    options.maxFrames = frames;
+    options.beforeFrame = std::move(script);
+    options.beforeSwap = std::move(beforeSwap);
+    overlayShown = false;
+    const int drawn = loop.Run(options);
+    overlayShown = loop.OverlayShown();
+    return drawn;
+  }
+
+  frontend::SdlWindow window;
+  frontend::GameView view;
+  app::BotSession session{Options()};
+  bool overlayShown = false;
+
+ private:
+  bool loaded_ = false;
+};
+
+TEST_F(WindowLoopTest, APressHeldWhenACardComesUpIsLiftedInTheGameAndItsReleaseIsNoTapOnTheCard) {
+  bool downBeforeCard = false, downUnderCard = true, cardAfterRelease = false;
+  Run(90, [&](frontend::WindowLayer& w, int frame) {
+    LoadCardOnce();
+    if (frame == 10) w.InjectMouse(Kind::PointerDown, kWidth / 2, kHeight * 3 / 4);
+    if (frame > 10 && frame < 50) w.InjectMouse(Kind::PointerMove, kWidth / 2 + frame, kHeight * 3 / 4);
+    if (frame == 40) downBeforeCard = GameFingerDown();
+    if (frame == 50) ShowCard();
+    if (frame == 60) downUnderCard = GameFingerDown();
+    // The finger lifts over the close button, shown by now: a press that began in the game is no tap.
+    int x = 0, y = 0;
+    CloseButton(x, y);
+    if (frame == 62) w.InjectMouse(Kind::PointerUp, x, y);
+    if (frame == 70) cardAfterRelease = Ads().CurrentCard().has_value();
+  });
+  EXPECT_TRUE(downBeforeCard) << "the press did not reach the game";
+  EXPECT_FALSE(downUnderCard) << "the game's finger stays down under the advert";
+  EXPECT_TRUE(cardAfterRelease) << "the release of a press from before the card closed it";
+  EXPECT_FALSE(GameFingerDown());
+}
+
+TEST_F(WindowLoopTest, TapsOnTheCardNeverReachTheGameAndTheCloseButtonClosesIt) {
+  bool downOnCard = true, cardAfterTap = false, downOnClose = true, cardAfterClose = true;
+  int x = 0, y = 0;
+  CloseButton(x, y);
+  Run(110, [&](frontend::WindowLayer& w, int frame) {
+    LoadCardOnce();
+    if (frame == 50) ShowCard();
+    // A tap in the middle of the card (where the game would take a drag).
+    if (frame == 60) w.InjectMouse(Kind::PointerDown, kWidth / 2, kHeight * 3 / 4);
+    if (frame == 62) downOnCard = GameFingerDown();
+    if (frame == 64) w.InjectMouse(Kind::PointerUp, kWidth / 2, kHeight * 3 / 4);
+    if (frame == 70) cardAfterTap = Ads().CurrentCard().has_value();
+    // A tap on the close button.
+    if (frame == 80) w.InjectMouse(Kind::PointerDown, x, y);
+    if (frame == 82) downOnClose = GameFingerDown();
+    if (frame == 84) w.InjectMouse(Kind::PointerUp, x, y);
+    if (frame == 90) cardAfterClose = Ads().CurrentCard().has_value();
+  });
+  EXPECT_FALSE(downOnCard) << "a tap on the card reached the game";
+  EXPECT_TRUE(cardAfterTap) << "a tap outside the close button closed the card";
+  EXPECT_FALSE(downOnClose) << "the close tap reached the game";
+  EXPECT_FALSE(cardAfterClose) << "the close button did not close the card";
+  EXPECT_FALSE(GameFingerDown());
+}
+
+// How many pixels of the box (window pixels, origin top-left) differ clearly between two pictures.
+int Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+      const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+      n += d > 24 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+TEST_F(WindowLoopTest, F1DrawsTheDebugPanelOnTheLeftBelowTheCornerButtons) {
+  std::vector<std::uint8_t> without, with;
+  // Paused once the level shows, so that only the panel changes the picture.
+  Run(
+      110,
+      [&](frontend::WindowLayer& w, int frame) {
+        if (frame == 80) w.InjectKey(frontend::Key::P);
+        if (frame == 90) w.InjectKey(frontend::Key::F1);
+      },
+      [&](frontend::WindowLayer&, int frame) {
+        if (frame == 88) view.ReadPixels(kWidth, kHeight, without);
+        if (frame == 108) view.ReadPixels(kWidth, kHeight, with);
+      });
+  ASSERT_TRUE(overlayShown);
+  ASSERT_EQ(without.size(), with.size());
+  ASSERT_FALSE(with.empty());
+  // The panel: most of a box on the left below the corner buttons changed; the corner buttons and the
+  // bottom quarter are the same frame.
+  const int top = kHeight * 22 / 100;
+  EXPECT_GT(Differing(without, with, 10, top + 5, 130, top + 75), 120 * 70 / 2) << "no panel on the left";
+  EXPECT_LT(Differing(without, with, 0, 0, kWidth, top - 5), 50) << "the panel covers the corner buttons";
+  EXPECT_LT(Differing(without, with, 0, kHeight * 3 / 4, kWidth, kHeight), 50) << "the frame under the panel changed";
+}
+
+}  // namespace

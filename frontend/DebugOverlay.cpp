@@ -2,6 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/AdDesktopService.h"
@@ -10,6 +13,9 @@
 namespace frontend {
 
 namespace {
+
+// The share of the window's height, from the top, that the game's corner buttons take.
+constexpr float kTopFree = 0.22f;
 
 struct BodyCount {
   int awake = 0;
@@ -35,10 +41,16 @@ void DebugOverlay::Build(engine::Engine& engine, const FrameTimes& times, const 
     (body->IsSleeping() ? count->asleep : count->awake) += 1;
   });
 
-  ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+  // On the left below the game's corner buttons (restart, settings), which stay free to press; the
+  // text grows with large windows so that it reads at the same size against the game.
+  ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 display = io.DisplaySize;
+  io.FontGlobalScale =
+      std::clamp(std::floor(std::min(display.x / 540.0f, display.y / 960.0f) * 2.0f) / 2.0f, 1.0f, 3.0f);
+  ImGui::SetNextWindowPos(ImVec2(8.0f, std::max(8.0f, kTopFree * display.y)), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.75f);
-  ImGui::Begin("swingrun", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
-  ImGui::Text("%.0f frames per second%s", static_cast<double>(fps_), paused ? "  (paused)" : "");
+  ImGui::Begin("swingrun debug", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::Text("%4.0f frames per second%s", static_cast<double>(fps_), paused ? " (paused)" : "");
   ImGui::Text("frame %.2f ms", static_cast<double>(smooth_.frame * 1000.0f));
   ImGui::Text("  physics %.2f ms", static_cast<double>(smooth_.physics * 1000.0f));
   ImGui::Text("  game    %.2f ms", static_cast<double>(smooth_.game * 1000.0f));
@@ -48,6 +60,8 @@ void DebugOverlay::Build(engine::Engine& engine, const FrameTimes& times, const 
   ImGui::Text("enemies alive %d", facts.enemiesAlive);
   ImGui::Text("level %d   combo %d   coins %d", facts.level, facts.combo, facts.coins);
   ImGui::Text("game time %.1f s", engine.Time().time);
+  ImGui::Separator();
+  ImGui::TextDisabled("F1 hide  P pause  Esc quit");
   ImGui::End();
 }
 

@@ -5,6 +5,8 @@
 //   render.draw_ms_level12_finish        median of the drawing part alone (draw and finish)
 //   render.draw_calls_level12_finish     draw calls of a frame (the largest seen), to stay under 60
 //   render.allocs_per_frame              heap allocations the front-end makes in a warm frame
+//   render.frame_allocs_level12_finish   heap allocations of a whole warm frame (the game's tick and the
+//                                        drawing)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,6 +49,7 @@ void BM_RenderLevel12Finish(benchmark::State& state) {
   app::SessionOptions options;
   options.content = SWINGRUN_CONTENT_DIR;
   options.startLevel = 12;
+  options.keepTrace = true;  // the finish fight's start is read from the trace
   app::BotSession session(options);
   if (!session.Boot(&error)) {
     state.SkipWithError(error.c_str());
@@ -66,12 +69,13 @@ void BM_RenderLevel12Finish(benchmark::State& state) {
   }
   std::vector<double> frameMs, drawMs;
   int drawCalls = 0;
-  std::uint64_t allocations = 0;
+  std::uint64_t allocations = 0, frameAllocations = 0;
   int measured = 0;
   for (auto _ : state) {
     // Three seconds of the fight; the first second warms the renderer up to the fight's load.
     for (int frame = 0; frame < 180; ++frame) {
       const auto start = std::chrono::steady_clock::now();
+      const std::uint64_t frameBefore = bench::AllocationCount();
       session.Frame();
       const auto drawStart = std::chrono::steady_clock::now();
       const std::uint64_t before = bench::AllocationCount();
@@ -84,6 +88,7 @@ void BM_RenderLevel12Finish(benchmark::State& state) {
       drawMs.push_back(std::chrono::duration<double, std::milli>(end - drawStart).count());
       drawCalls = std::max(drawCalls, view.View().Stats().drawCalls);
       allocations += after - before;
+      frameAllocations += after - frameBefore;
       ++measured;
     }
   }
@@ -91,6 +96,8 @@ void BM_RenderLevel12Finish(benchmark::State& state) {
   bench::Figure("render.draw_ms_level12_finish", Median(drawMs));
   bench::Figure("render.draw_calls_level12_finish", drawCalls);
   bench::Figure("render.allocs_per_frame", measured ? static_cast<double>(allocations) / measured : 0.0);
+  bench::Figure("render.frame_allocs_level12_finish",
+                measured ? static_cast<double>(frameAllocations) / measured : 0.0);
 }
 BENCHMARK(BM_RenderLevel12Finish)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -62,9 +62,9 @@ bench: setup
 
 # The long crash loop and the bot's memory over a long run (scripts/soak.sh), with their figures.
 soak: setup
-	cmake --preset debug >/dev/null
-	cmake --build --preset debug -j $(JOBS) --target swingrun app_playerdata_tests
-	@bash scripts/soak.sh build/debug
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target swingrun app_playerdata_tests
+	@bash scripts/soak.sh build/release
 
 # The game alone (no tests, no benchmarks), built for release, and its .deb made by CPack.
 package: setup

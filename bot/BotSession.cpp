@@ -147,7 +147,9 @@ void BotSession::OnLevelStart(int index) {
 void BotSession::OnLevelEnd(bool won) {
   Observe();  // kills of this frame
   LevelResult r;
-  r.level = static_cast<std::int64_t>(StoredLevel()) + 1;
+  // The win has already stored the next index: the session knows the level that ended.
+  const GameC* game = GameC::Instance();
+  r.level = static_cast<std::int64_t>(game ? game->PlayedLevel() : StoredLevel()) + 1;
   r.scene = LevelSceneName();
   r.won = won;
   r.gameSeconds = engine_->Time().time - levelStartTime_;

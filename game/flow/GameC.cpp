@@ -39,7 +39,6 @@ bool GameC::WinKept() const {
 int GameC::PlayedLevel() const { return WinKept() ? *_keptWin : Level(); }
 
 void GameC::LoadLevel() {
-  ++_levelStarts;
   _keptWin.reset();
   const int level = Level();
   AnalyticsHelper::StartLevel();
@@ -68,6 +67,9 @@ void GameC::RestartLevel() {
 
 void GameC::LevelEnd(bool playerWin) {
   const int shown = saturating::Add(PlayedLevel(), 1);
+  // The win is written before anything reports it: a game killed from here on goes on with the next
+  // level, never plays the won one again after its completion was counted.
+  if (playerWin && !WinKept()) KeepWin();
   AmplitudeHelper* amplitude = AmplitudeHelper::Inctance();
   if (playerWin) {
     AnalyticsHelper::CompleteLevel();
@@ -76,11 +78,7 @@ void GameC::LevelEnd(bool playerWin) {
     AnalyticsHelper::FailLevel();
     if (amplitude) amplitude->LevelFailed(shown);
   }
-  const std::uint64_t startsBefore = _levelStarts;
-  // Everyone who hears the end still reads the won level from the store.
   OnLevelEnd.Invoke(playerWin);
-  // Unless a listener has already moved on to another level, or this level was won before.
-  if (playerWin && startsBefore == _levelStarts && !WinKept()) KeepWin();
 }
 
 void GameC::KeepWin() {
@@ -90,8 +88,8 @@ void GameC::KeepWin() {
   UnloadLevel(true);
   if (data->Game.Level.Value() == won) return;
   _keptWin = won;
-  // Inside an open save window the change waits for the window to close; a game killed meanwhile
-  // would replay the level and pay its coins again. One write now holds the coins and the next index.
+  // Inside an open save window the change would wait for the window to close. One write now holds
+  // the coins of the level and the next index.
   if (SaveLoadSystem* saves = SaveLoadSystem::Instance(); saves && saves->NeedSave()) saves->SaveData();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -12,9 +11,9 @@
 // document (SLS::Data()->Game.Level), counting from 0.
 //
 // A won level is kept at once: the level end stores the next index, in the same write as the coins
-// the level brought in, so a game closed on the win screen goes on with the next level. Until the
-// next level starts, the reports still name the level that was won, and NextLevel starts the stored
-// index without advancing it again.
+// the level brought in and before the win is reported anywhere, so a game closed on the win screen
+// goes on with the next level. Until the next level starts, PlayedLevel() and the reports still name
+// the level that was won, and NextLevel starts the stored index without advancing it again.
 class GameC : public engine::Component {
  public:
   static GameC* Instance() { return instance_.Get(); }
@@ -27,6 +26,9 @@ class GameC : public engine::Component {
   void NextLevel();
   void RestartLevel();
   void LevelEnd(bool playerWin);
+  // The level on the screen: the stored index, or the won one while its successor is already stored
+  // (from a win's end until the next level starts). Listeners of OnLevelEnd read the level here.
+  int PlayedLevel() const;
 
   void Awake() override;
   void Start() override;
@@ -36,14 +38,11 @@ class GameC : public engine::Component {
   void Init();
   void UnloadLevel(bool nextLvl);
   static int Level();
-  // The level on the screen: the stored index, or the won one while its successor is already stored.
-  int PlayedLevel() const;
   bool WinKept() const;
   // Stores the next index after a win and writes the document at once.
   void KeepWin();
 
   static inline engine::InstanceSlot<GameC> instance_;
   bool levelWasStarted = false;
-  std::optional<int> _keptWin;     // the won index whose successor is stored
-  std::uint64_t _levelStarts = 0;  // LoadLevel calls so far
+  std::optional<int> _keptWin;  // the won index whose successor is stored
 };

@@ -93,14 +93,14 @@ class ProfileChecker {
  public:
   explicit ProfileChecker(fs::path data) : data_(std::move(data)) {}
 
-  // The problems found in the profile now, compared with what was found at the previous look. A level
-  // whose completion is queued but which the save has not moved past (so that it is played again)
-  // goes to `replays` instead.
-  std::vector<std::string> Check(std::vector<std::string>& replays) {
+  // The problems found in the profile now, compared with what was found at the previous look; among
+  // them a level whose completion is queued but which the save has not moved past (it would be played
+  // again).
+  std::vector<std::string> Check() {
     std::vector<std::string> problems;
     ProfileState now;
     CheckStore(now, problems);
-    CheckQueue(now, problems, replays);
+    CheckQueue(now, problems);
     if (now.level < last_.level) Problem(problems, "the level went back from ", last_.level, now.level);
     if (now.coins < last_.coins) Problem(problems, "the coins went back from ", last_.coins, now.coins);
     for (const auto& [seq, row] : last_.rows) {
@@ -122,8 +122,8 @@ class ProfileChecker {
     const long long lastCompleted = last_.completedLevels.empty() ? 0 : *last_.completedLevels.rbegin();
     const bool sameAsBefore = completed == lastCompleted && now.level == last_.level;
     if (now.level < completed && !sameAsBefore) {
-      replays.push_back("the completion of level " + std::to_string(completed) +
-                        " is queued but the stored level index is " + std::to_string(now.level));
+      problems.push_back("the completion of level " + std::to_string(completed) +
+                         " is queued but the stored level index is " + std::to_string(now.level));
     }
     last_ = std::move(now);
     return problems;
@@ -168,7 +168,7 @@ class ProfileChecker {
     now.coins = save["Game"]["Coins"].value("Value", 0);
   }
 
-  void CheckQueue(ProfileState& now, std::vector<std::string>& problems, std::vector<std::string>& replays) {
+  void CheckQueue(ProfileState& now, std::vector<std::string>& problems) {
     const fs::path path = data_ / "analytics_queue.sqlite";
     if (!fs::exists(path)) return;
     ReadOnlyDatabase db(path);
@@ -186,7 +186,7 @@ class ProfileChecker {
       if (r[2] == "level_completed") {
         now.completedLevels.insert(level);
       } else if (now.completedLevels.count(level) != 0 && last_.rows.count(seq) == 0) {
-        replays.push_back("level " + std::to_string(level) + " started again after its completion was queued");
+        problems.push_back("level " + std::to_string(level) + " started again after its completion was queued");
       }
     }
     for (const auto& r : db.Rows("SELECT stream, count FROM dropped")) now.dropped[r[0]] = std::stoll(r[1]);
@@ -218,7 +218,6 @@ TEST(CrashLoop, KilledBotRunsNeverDamageTheProfile) {
   std::uniform_int_distribution<int> moment(0, static_cast<int>(level.count() * 5 / 2));
   ProfileChecker checker(data);
   std::uint64_t failures = 0;
-  std::uint64_t replayed = 0;
   for (std::uint64_t i = 0; i < kills; ++i) {
     const int ms = moment(random);
     const std::string runSeed = std::to_string(random() % 1000);
@@ -233,13 +232,7 @@ TEST(CrashLoop, KilledBotRunsNeverDamageTheProfile) {
         problems.push_back("the run ended with " + std::to_string(code) + " before its kill: " + bot.Err());
       }
     }
-    std::vector<std::string> replays;
-    for (const std::string& p : checker.Check(replays)) problems.push_back(p);
-    for (const std::string& r : replays) {
-      ++replayed;
-      std::printf("kill %llu (%d ms into the run, seed %llu): %s\n", static_cast<unsigned long long>(i + 1), ms,
-                  static_cast<unsigned long long>(seed), r.c_str());
-    }
+    for (const std::string& p : checker.Check()) problems.push_back(p);
     if (!problems.empty()) {
       ++failures;
       for (const std::string& p : problems) {
@@ -247,12 +240,8 @@ TEST(CrashLoop, KilledBotRunsNeverDamageTheProfile) {
       }
     }
   }
-  std::printf("crash.kills %llu\ncrash.failures %llu\ncrash.replayed_levels %llu\ncrash.stored_level %d\n",
-              static_cast<unsigned long long>(kills), static_cast<unsigned long long>(failures),
-              static_cast<unsigned long long>(replayed), checker.Level());
-  // A won level's completion is queued for analytics before the win is stored (two files, two
-  // writes): a kill between them replays the level. Counted and printed (make soak counts it as a
-  // failure) but not yet a failure here, until the win is stored before its events are queued.
+  std::printf("crash.kills %llu\ncrash.failures %llu\ncrash.stored_level %d\n", static_cast<unsigned long long>(kills),
+              static_cast<unsigned long long>(failures), checker.Level());
   EXPECT_GT(checker.Level(), 0) << "no kill came late enough for a level to be won";
 }
 

@@ -5,7 +5,8 @@
 // everything else as a string; `--string` stores the value as a string whatever it looks like.
 // `get Data` prints the save document. Reading commands (list, get) change nothing: they never create a
 // profile that does not exist, nor move a damaged one aside (the commands that write do that).
-// `delete-all` wipes a whole profile, so it wants the profile named with --data or --profile.
+// `delete-all` wipes a whole profile, so it wants the profile named with --data or --profile. The
+// commands that write are refused while a game holds the profile.
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
@@ -24,6 +25,7 @@
 #include "app/OptionChecks.h"
 #include "app/UsageError.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/ProfileLock.h"
 #include "engine/platform/SqliteSettingsStore.h"
 
 namespace app {
@@ -119,9 +121,16 @@ int RunPrefs(const PrefsOptions& options) {
   if (verb == "delete-all") {
     std::fprintf(stderr, "swingrun prefs: wiping profile '%s' in %s\n", profile.c_str(), folder.c_str());
   }
-  // Reading opens the file for reading only: a damaged store is reported and left as it is.
+  // Reading opens the file for reading only: a damaged store is reported and left as it is. Writing
+  // holds the profile as a game does (declared before the store: released once the store is closed),
+  // so that a change never lands under a running game, which would write over it.
   const bool reading = verb == "list" || verb == "get";
   std::string error;
+  std::unique_ptr<engine::ProfileLock> lock;
+  if (!reading && !(lock = engine::ProfileLock::Acquire(folder, profile, &error))) {
+    std::fprintf(stderr, "swingrun prefs: %s\n", error.c_str());
+    return 1;
+  }
   auto store = reading ? engine::SqliteSettingsStore::OpenForReading(path, &error)
                        : engine::SqliteSettingsStore::Open(path, &error);
   if (!store) {

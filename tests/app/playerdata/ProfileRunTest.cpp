@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,6 +68,33 @@ TEST_F(ProfileRun, AStoredRunSaysStored) {
   const Outcome r = Swing({"bot", "--levels", "1", "--data", data.string()});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("; stored level 2, coins "), std::string::npos) << r.out;
+}
+
+// While a game holds the profile, the prefs commands that write are refused (its next save would write
+// over them, or they over its progress) and change nothing; the reading ones still read.
+TEST_F(ProfileRun, PrefsWritesWaitForTheGameThatHoldsTheProfile) {
+  const std::string where = data.string();
+  ASSERT_EQ(Swing({"prefs", "set", "tester", "5", "--data", where}).code, 0);
+  ChildProcess game(SWINGRUN_EXE, {"bot", "--levels", "100000", "--data", where}, Env(), scratch.string());
+  ASSERT_TRUE(game.WaitForOutput("level 1 (")) << game.Err();
+  const std::string refusal = "swingrun prefs: profile 'default' in " + where + " is in use by another game (process ";
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"set", "tester", "6"}, {"delete", "tester"}, {"delete-all"}}) {
+    std::vector<std::string> args{"prefs"};
+    args.insert(args.end(), words.begin(), words.end());
+    args.insert(args.end(), {"--data", where});
+    const Outcome r = Swing(args);
+    EXPECT_EQ(r.code, 1) << words[0] << ": " << r.out << r.err;
+    EXPECT_NE(r.err.find(refusal), std::string::npos) << words[0] << ": " << r.err;
+  }
+  const Outcome read = Swing({"prefs", "get", "tester", "--data", where});
+  EXPECT_EQ(read.code, 0) << read.err;
+  EXPECT_EQ(read.out, "5\n");
+  game.Signal(SIGKILL);
+  game.Wait(std::chrono::seconds(30));
+  const Outcome set = Swing({"prefs", "set", "tester", "6", "--data", where});
+  EXPECT_EQ(set.code, 0) << set.err;
+  EXPECT_EQ(Swing({"prefs", "get", "tester", "--data", where}).out, "6\n");
 }
 
 // Where nothing can be kept, neither the game nor the bot starts: the reason, exit status 1 (a

@@ -4,7 +4,7 @@
 Every model is built here from primitives (boxes, balls, cylinders, cones, capsules), each part with a
 vertex colour that the object's material colour multiplies: white parts take the material colour as it
 is, grey parts come out darker. Coordinates are the engine's: metres, +Y up, +Z forward, +X right; a
-model's origin is where its object stands (a character's feet, a weapon's middle).
+model's origin is where its object stands (a limb's middle, a weapon's middle).
 
     python3 scripts/make-models.py            # writes content/meshes/**.glb
 """
@@ -219,65 +219,91 @@ DARKER = (0.25, 0.25, 0.28, 1.0)
 GOLD = (1.0, 0.8, 0.3, 1.0)
 
 
-def stickman(m, body=WHITE, head=WHITE, limb=0.075):
-    """The hero's figure, feet at the origin, facing +Z. His right arm is the arm rig's, drawn apart."""
-    m.ball((0.0, 1.66, 0.0), 0.19, head)
-    m.capsule((0.0, 1.0, 0.0), (0.0, 1.38, 0.0), 0.11, body)  # torso
-    m.capsule((0.0, 1.38, 0.0), (0.0, 1.46, 0.0), 0.06, body)  # neck
-    m.capsule((-0.22, 1.42, 0.0), (-0.34, 1.12, 0.06), limb, body)  # left upper arm
-    m.capsule((-0.34, 1.12, 0.06), (-0.3, 0.86, 0.16), limb, body)  # left forearm
-    m.capsule((-0.22, 1.42, 0.0), (0.22, 1.42, 0.0), limb, body)  # shoulders
+# The figure of the hero and the enemies is drawn a part per limb of their skeleton (the Limb objects of
+# content/templates/Hero.json and Enemy.json), so that it runs, punches and dances as the limbs are
+# posed and falls as they fall. Each part is in its limb's own space: the origin is where the limb's
+# object stands (the middle of its body), its joint (the limb's pivot) above it. The parts put together
+# at rest stand on their feet at the origin, 1.9 high, facing +Z.
+
+def figure_hips(m):
+    m.capsule((-0.1, 0.0, 0.0), (0.1, 0.0, 0.0), 0.1, WHITE)  # pelvis; the chest's joint is 0.1 above
+
+
+def figure_chest(m):
+    m.capsule((0.0, -0.22, 0.0), (0.0, 0.12, 0.0), 0.11, WHITE)  # torso, from the hips' joint up
+    m.capsule((-0.22, 0.17, 0.0), (0.22, 0.17, 0.0), 0.07, WHITE)  # shoulders, where the arms hang
+
+
+def figure_head(m):
+    m.capsule((0.0, -0.17, 0.0), (0.0, -0.08, 0.0), 0.055, WHITE)  # neck, from the chest's top
+    m.ball((0.0, 0.0, 0.0), 0.16, WHITE)
+
+
+def figure_upper_arm(m):
+    m.capsule((0.0, 0.14, 0.0), (0.0, -0.16, 0.0), 0.065, WHITE)
+
+
+def figure_lower_arm(m):
+    m.capsule((0.0, 0.13, 0.0), (0.0, -0.13, 0.0), 0.06, WHITE)
+    m.ball((0.0, -0.16, 0.0), 0.075, WHITE)  # hand
+
+
+def figure_upper_leg(m):
+    m.capsule((0.0, 0.2, 0.0), (0.0, -0.22, 0.0), 0.08, WHITE)
+
+
+def figure_lower_leg(m):
+    m.capsule((0.0, 0.2, 0.0), (0.0, -0.19, 0.0), 0.07, WHITE)
+    m.box((0.0, -0.22, 0.05), (0.12, 0.07, 0.24), WHITE)  # foot
+
+
+def part(*builders):
+    def make():
+        m = Mesh()
+        for build in builders:
+            build(m)
+        return m
+    return make
+
+
+# The skins: the plain figure's parts with a skin's own shapes on the hips, the chest or the head.
+
+def girl_skirt(m):
+    m.cone((0.0, -0.3, 0.0), (0.0, 0.12, 0.0), 0.32, 0.12, LIGHT)
+
+
+def girl_hair(m):
+    m.ball((0.0, 0.05, -0.06), 0.18, DARK)
+    m.capsule((0.0, 0.04, -0.18), (0.0, -0.2, -0.26), 0.06, DARK)  # ponytail
+
+
+def thor_cape(m):
+    m.box((0.0, -0.1, -0.15), (0.5, 0.66, 0.04), DARK)
+
+
+def thor_helmet(m):
+    m.cone((0.0, 0.07, 0.0), (0.0, 0.22, 0.0), 0.18, 0.1, (0.85, 0.85, 0.9, 1.0))
     for side in (-1.0, 1.0):
-        hip = (0.1 * side, 0.98, 0.0)
-        knee = (0.13 * side, 0.52, 0.06 * (1 if side > 0 else -1))
-        foot = (0.14 * side, 0.08, 0.0)
-        m.capsule(hip, knee, limb + 0.01, body)
-        m.capsule(knee, foot, limb, body)
-        m.box((0.14 * side, 0.04, 0.06), (0.12, 0.08, 0.24), body)
+        m.cone((0.15 * side, 0.12, 0.0), (0.28 * side, 0.27, 0.0), 0.05, 0.01, LIGHT)  # wings
 
 
-def hero_stickman():
-    m = Mesh()
-    stickman(m)
-    return m
+def vader_cape(m):
+    m.box((0.0, -0.2, -0.16), (0.58, 0.85, 0.04), WHITE)
+    m.box((0.0, -0.05, 0.12), (0.14, 0.12, 0.04), (3.0, 0.6, 0.6, 1.0))  # chest lights
 
 
-def hero_girl():
-    m = Mesh()
-    stickman(m)
-    m.cone((0.0, 0.62, 0.0), (0.0, 1.06, 0.0), 0.34, 0.12, LIGHT)  # skirt
-    m.ball((0.0, 1.72, -0.08), 0.2, DARK)  # hair
-    m.capsule((0.0, 1.7, -0.2), (0.0, 1.35, -0.3), 0.07, DARK)  # ponytail
-    return m
+def vader_helmet(m):
+    m.lathe([(0.0, -0.2), (0.22, -0.15), (0.21, 0.02), (0.15, 0.2), (0.0, 0.23)], WHITE, frame_at((0.0, 0.0, 0.0)))
+    m.box((0.0, 0.0, 0.17), (0.2, 0.08, 0.06), DARKER)  # visor
 
 
-def hero_thor():
-    m = Mesh()
-    stickman(m)
-    m.box((0.0, 1.12, -0.16), (0.52, 0.7, 0.04), DARK, None)  # cape
-    m.cone((0.0, 1.74, 0.0), (0.0, 1.9, 0.0), 0.2, 0.12, (0.85, 0.85, 0.9, 1.0))  # helmet
-    for side in (-1.0, 1.0):
-        m.cone((0.17 * side, 1.8, 0.0), (0.3 * side, 1.95, 0.0), 0.05, 0.01, LIGHT)  # wings
-    return m
+def jedi_robe(m):
+    m.cone((0.0, -0.85, 0.0), (0.0, 0.4, 0.0), 0.34, 0.16, WHITE)
+    m.capsule((-0.05, 0.13, 0.0), (0.05, 0.13, 0.0), 0.16, DARK)  # belt
 
 
-def hero_vader():
-    m = Mesh()
-    stickman(m)
-    m.lathe([(0.0, 1.5), (0.24, 1.55), (0.23, 1.72), (0.16, 1.9), (0.0, 1.93)], WHITE, frame_at((0.0, 0.0, 0.0)))
-    m.box((0.0, 1.66, 0.17), (0.2, 0.08, 0.06), DARKER)  # visor
-    m.box((0.0, 1.05, -0.17), (0.6, 0.85, 0.04), WHITE)  # cape
-    m.box((0.0, 1.22, 0.12), (0.14, 0.12, 0.04), (3.0, 0.6, 0.6, 1.0))  # chest lights
-    return m
-
-
-def hero_jedi():
-    m = Mesh()
-    stickman(m)
-    m.cone((0.0, 0.1, 0.0), (0.0, 1.4, 0.0), 0.36, 0.16, WHITE)  # robe
-    m.ball((0.0, 1.69, -0.04), 0.22, DARK)  # hood
-    m.capsule((-0.05, 1.08, 0.0), (0.05, 1.08, 0.0), 0.17, DARK)  # belt
-    return m
+def jedi_hood(m):
+    m.ball((0.0, 0.03, -0.04), 0.2, DARK)
 
 
 def stick():
@@ -378,11 +404,21 @@ def weapon_on_show():
 
 
 MODELS = {
-    "hero/stickman": hero_stickman,
-    "hero/girl": hero_girl,
-    "hero/thor": hero_thor,
-    "hero/vader": hero_vader,
-    "hero/jedi": hero_jedi,
+    "figure/hips": part(figure_hips),
+    "figure/chest": part(figure_chest),
+    "figure/head": part(figure_head),
+    "figure/upper_arm": part(figure_upper_arm),
+    "figure/lower_arm": part(figure_lower_arm),
+    "figure/upper_leg": part(figure_upper_leg),
+    "figure/lower_leg": part(figure_lower_leg),
+    "hero/girl_hips": part(figure_hips, girl_skirt),
+    "hero/girl_head": part(figure_head, girl_hair),
+    "hero/thor_chest": part(figure_chest, thor_cape),
+    "hero/thor_head": part(figure_head, thor_helmet),
+    "hero/vader_chest": part(figure_chest, vader_cape),
+    "hero/vader_head": part(figure_head, vader_helmet),
+    "hero/jedi_hips": part(figure_hips, jedi_robe),
+    "hero/jedi_head": part(figure_head, jedi_hood),
     "weapons/simple_stick": stick,
     "weapons/thor_hammer": thor_hammer,
     "weapons/light_sword": light_sword,

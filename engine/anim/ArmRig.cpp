@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Limb.h"
 #include "engine/anim/TwoBoneSolver.h"
 #include "engine/content/ComponentType.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -29,6 +31,29 @@ void Aim(Transform& bone, const Vec3& from, const Vec3& to) {
   bone.Rotation(glm::normalize(turn * bone.Rotation()));
 }
 
+// Lays `limb` along the bone from `joint` to `end`: its pivot on the joint, its middle (where its object
+// stands, opposite the pivot) towards the end. The limb turns the short way from where it is, so the
+// twist it was posed with stays.
+void Lay(Limb& limb, const Vec3& joint, const Vec3& end) {
+  if (const auto* body = limb.GetComponent<Rigidbody>(); body && body->Enabled() && !body->IsKinematic()) return;
+  const Vec3 along = end - joint;
+  const Vec3 inward = -limb.Pivot();
+  if (glm::length(along) < 1e-6f || glm::length(inward) < 1e-6f) return;
+  Transform& t = limb.transform();
+  const Quat now = t.Rotation();
+  const Vec3 from = glm::normalize(now * inward);
+  const Vec3 to = glm::normalize(along);
+  const float c = std::clamp(glm::dot(from, to), -1.0f, 1.0f);
+  Quat turned = now;
+  if (c < 1.0f - 1e-7f) {
+    Vec3 axis = glm::cross(from, to);
+    if (glm::length(axis) < 1e-6f) axis = glm::cross(from, std::abs(from.y) < 0.9f ? kUp : kRight);
+    turned = glm::normalize(glm::angleAxis(std::acos(c), glm::normalize(axis)) * now);
+  }
+  t.Rotation(turned);
+  t.Position(joint - turned * limb.Pivot());
+}
+
 }  // namespace
 
 void ArmRig::RegisterType(ComponentRegistry& registry) {
@@ -38,6 +63,8 @@ void ArmRig::RegisterType(ComponentRegistry& registry) {
                    .Field("Hand", &ArmRig::hand)
                    .Field("Target", &ArmRig::target)
                    .Field("Pole", &ArmRig::pole)
+                   .Field("UpperLimb", &ArmRig::upperLimb)
+                   .Field("LowerLimb", &ArmRig::lowerLimb)
                    .Field("Weight", &ArmRig::weight, FieldRange{0, 1}));
 }
 
@@ -66,6 +93,16 @@ void ArmRig::Solve() {
   Aim(et, ht.Position(), sol.hand);
   if (glm::length(ht.Position() - sol.hand) > 1e-4f) ht.Position(sol.hand);
   reached_ = sol.reached && w >= 1.0f;
+}
+
+void ArmRig::LayLimbs() {
+  GameObject* s = shoulder.Get();
+  GameObject* e = elbow.Get();
+  GameObject* h = hand.Get();
+  if (!s || !e || !h) return;
+  const Vec3 sp = s->transform().Position(), ep = e->transform().Position(), hp = h->transform().Position();
+  if (Limb* upper = upperLimb.Get()) Lay(*upper, sp, ep);
+  if (Limb* lower = lowerLimb.Get()) Lay(*lower, ep, hp);
 }
 
 }  // namespace engine

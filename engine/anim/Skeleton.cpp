@@ -1,6 +1,7 @@
 #include "engine/anim/Skeleton.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ArmRig.h"
 #include "engine/anim/Limb.h"
 #include "engine/content/ComponentType.h"
 #include "engine/core/GameObject.h"
@@ -43,7 +44,11 @@ void Skeleton::Sort() {
   sorted_ = true;
 }
 
-void Skeleton::LateUpdate() { Pose(); }
+void Skeleton::LateUpdate() {
+  Pose();
+  // A reaching arm beside the skeleton has the last word on its limbs.
+  if (ArmRig* rig = GetComponent<ArmRig>(); rig && rig->IsActiveAndEnabled()) rig->LayLimbs();
+}
 
 void Skeleton::Pose() {
   const Animator* animator = animator_.Get();

@@ -17,8 +17,9 @@ class Ragdoll;
 
 // Poses a character's limbs (the Limb components below this object) from its animation controller:
 // after each frame's updates, every limb shows its clip for the controller's state at the time the
-// controller has spent in it. When the controller is switched off, the limbs stay as they were last
-// posed and the Ragdoll on this object takes over from there.
+// controller has spent in it (an ArmRig on this object then lays the limbs of its arm). When the
+// controller is switched off, the limbs stay as they were last posed and the Ragdoll on this object
+// takes over from there.
 class Skeleton : public Component {
  public:
   Animator* Controller() const { return animator_.Get(); }

@@ -28,6 +28,8 @@ class Ref {
   }
 
   T* Get() const { return (life_ && life_->target) ? ptr_ : nullptr; }
+  // Whether it was given a target, whether or not that target is still there.
+  bool WasSet() const { return life_ != nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }

@@ -8,7 +8,8 @@ void MeshRenderer::RegisterType(ComponentRegistry& registry) {
   registry.Add(ComponentType<MeshRenderer>("MeshRenderer")
                    .Field("Mesh", &MeshRenderer::mesh_)
                    .Field("Material", &MeshRenderer::materialName_)
-                   .Field("Color", &MeshRenderer::materialColor_));
+                   .Field("Color", &MeshRenderer::materialColor_)
+                   .Field("Bone", &MeshRenderer::bone_));
 }
 
 void MeshRenderer::Awake() {

@@ -9,6 +9,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "engine/slicer/SlicePieces.h"
 
 namespace engine {
@@ -140,6 +141,8 @@ SliceResult FastCharacterComponentManager::Apply() {
       return c.get() != collider && !c->IsDestroyed() && dynamic_cast<const Collider*>(c.get());
     });
     if (!otherVolume) {
+      // Its look goes with its volume: the two halves draw as the pieces they are.
+      for (Renderer* look : owner.GetComponents<Renderer>()) look->Enabled(false);
       if (auto* ownBody = owner.GetComponent<Rigidbody>()) {
         engine.Destroy(*ownBody);
         // A joint of a body that is gone holds nothing; joints of other parts on it let go by themselves.

@@ -22,7 +22,8 @@ class Collider;
 //   position), taking along its descendants that are not parts themselves;
 // - each given volume that the plane crosses is split: its two halves become new objects under the
 //   two piece roots (see SlicePieces::Make) and the volume itself, with its body when nothing else
-//   holds that body up, is removed from its part;
+//   holds that body up, is removed from its part; a part left with no volume switches its renderers
+//   off (its halves are what is seen of it now);
 // - the two piece roots ("<root>_Positive", "<root>_Negative") stand where the root stood; every part
 //   becomes a ragdoll part (a dynamic body if it had none, kinematic cleared); the root is destroyed.
 //

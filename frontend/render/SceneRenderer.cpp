@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/ArmRig.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr std::uint32_t kTransparent = 1u << 31;
 constexpr float kWaterDepth = 2.5f;
-// The reaching arm of a figure, as thick as the figures' limbs.
-constexpr float kArmRadius = 0.075f;
 const engine::Vec4 kWater{0.25f, 0.68f, 0.86f, 1.0f};
 
 engine::Vec4 ColorOf(const engine::Renderer& r) {
@@ -89,11 +88,13 @@ bool SceneRenderer::Init(const std::string& meshFolder, std::string* error) {
 engine::Mat4 SceneRenderer::DrawnWorld(engine::GameObject& go) {
   const engine::Mat4& world = go.transform().LocalToWorld();
   if (!history_) return world;
+  // The body that moves the object: the first one switched on, from the object up (a living
+  // character's limbs have bodies that are off: the character's own body carries them).
   for (const engine::Transform* t = &go.transform(); t; t = t->Parent()) {
-    if (auto* body = t->gameObject().GetComponent<engine::Rigidbody>()) {
-      if (body->IsKinematic()) return world;
-      return history_->Correction(t->gameObject(), alpha_) * world;
-    }
+    auto* body = t->gameObject().GetComponent<engine::Rigidbody>();
+    if (!body || !body->Enabled()) continue;
+    if (body->IsKinematic()) return world;
+    return history_->Correction(t->gameObject(), alpha_) * world;
   }
   return world;
 }
@@ -197,7 +198,41 @@ void SceneRenderer::AddFinish(const engine::Collider& collider, const engine::Ma
   }
 }
 
-void SceneRenderer::AddShadow(const engine::Mat4& world) { shadowFeet_.push_back(engine::Vec3(world[3])); }
+void SceneRenderer::AddPart(const engine::MeshRenderer& part, int mesh, const engine::Vec4& color) {
+  engine::GameObject* bone = part.Bone();
+  if (!bone || !bone->ActiveInHierarchy()) return;
+  const engine::Mat4 boneWorld = DrawnWorld(*bone);
+  if (mesh < 0) {
+    // No model (logged once): the bone's own volumes stand in for it, as far as they are switched on.
+    for (const auto& c : bone->Components()) {
+      auto* collider = engine::ComponentCast<engine::Collider>(c.get());
+      if (collider && !collider->IsDestroyed() && collider->Enabled() && !collider->IsTrigger()) {
+        AddCollider(*collider, boneWorld, color);
+      }
+    }
+    return;
+  }
+  const engine::Transform& t = part.transform();
+  const engine::Mat4 local = glm::scale(
+      glm::translate(engine::Mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()), t.LocalScale());
+  AddMesh(mesh, boneWorld * local, color);
+}
+
+void SceneRenderer::AddShadow(const engine::Skeleton& skeleton) {
+  // Under the character while it stands; under its hips (the first limb) once it lies as a ragdoll.
+  engine::GameObject* at = skeleton.gameObject();
+  if (const auto* ragdoll = skeleton.GetComponent<engine::Ragdoll>(); ragdoll && ragdoll->HasTakenOver()) {
+    at = nullptr;
+    for (const auto& limb : ragdoll->Limbs()) {
+      if (engine::Rigidbody* body = limb.Get(); body && body->Enabled()) {
+        at = body->gameObject();
+        break;
+      }
+    }
+    if (!at) return;
+  }
+  shadowFeet_.push_back(engine::Vec3(DrawnWorld(*at)[3]));
+}
 
 void SceneRenderer::PlaceShadows() {
   // Each shadow lies on the highest ground top below the feet (the level's ground as drawn this frame);
@@ -268,51 +303,12 @@ void SceneRenderer::AddLine(const engine::LineRenderer& line, const engine::Mat4
   }
 }
 
-void SceneRenderer::AddRod(const engine::Vec3& a, const engine::Vec3& b, float radius, const engine::Vec4& color) {
-  const engine::Vec3 along = b - a;
-  const float length = glm::length(along);
-  if (length < 1e-4f) return;
-  const engine::Vec3 y = along / length;
-  const engine::Vec3 helper = std::fabs(y.x) < 0.9f ? engine::Vec3(1, 0, 0) : engine::Vec3(0, 0, 1);
-  const engine::Vec3 z = glm::normalize(glm::cross(helper, y));
-  const engine::Vec3 x = glm::cross(y, z);
-  engine::Mat4 m(1.0f);
-  m[0] = engine::Vec4(x * 2.0f * radius, 0.0f);
-  m[1] = engine::Vec4(y * length, 0.0f);
-  m[2] = engine::Vec4(z * 2.0f * radius, 0.0f);
-  m[3] = engine::Vec4(0.5f * (a + b), 1.0f);
-  AddMesh(cylinder_, m, color);
-  const engine::Mat4 ball = glm::scale(engine::Mat4(1.0f), engine::Vec3(2.0f * radius));
-  AddMesh(sphere_, glm::translate(engine::Mat4(1.0f), b) * ball, color);
-}
-
-void SceneRenderer::AddArm(const engine::ArmRig& arm) {
-  engine::GameObject* shoulder = arm.shoulder.Get();
-  engine::GameObject* elbow = arm.elbow.Get();
-  engine::GameObject* hand = arm.hand.Get();
-  if (!shoulder || !elbow || !hand || !arm.gameObject()->ActiveInHierarchy()) return;
-  // The arm has the colour of the figure it belongs to: the first shown mesh beside it.
-  const engine::Renderer* figure = nullptr;
-  for (engine::Transform* child : arm.transform().Children()) {
-    if (!child->gameObject().ActiveInHierarchy()) continue;
-    if (auto* r = child->gameObject().GetComponent<engine::MeshRenderer>(); r && r->Enabled()) {
-      figure = r;
-      break;
-    }
-  }
-  if (!figure) return;
-  const engine::Vec4 color = ColorOf(*figure);
-  const engine::Vec3 s = shoulder->transform().Position(), e = elbow->transform().Position(),
-                     h = hand->transform().Position();
-  AddRod(s, e, kArmRadius, color);
-  AddRod(e, h, kArmRadius, color);
-}
-
 void SceneRenderer::Collect(engine::GameObject& go) {
   if (!go.ActiveInHierarchy()) return;
   engine::Renderer* renderer = nullptr;
   engine::Rigidbody* body = nullptr;
   const engine::SliceableObject* piece = nullptr;
+  const engine::Skeleton* skeleton = nullptr;
   bool hasCollider = false;
   for (const auto& c : go.Components()) {
     if (c->IsDestroyed() || !c->Enabled()) continue;
@@ -320,21 +316,21 @@ void SceneRenderer::Collect(engine::GameObject& go) {
     if (!renderer) renderer = engine::ComponentCast<engine::Renderer>(comp);
     if (!body) body = engine::ComponentCast<engine::Rigidbody>(comp);
     if (!piece) piece = engine::ComponentCast<engine::SliceableObject>(comp);
+    if (!skeleton) skeleton = engine::ComponentCast<engine::Skeleton>(comp);
     hasCollider = hasCollider || engine::ComponentCast<engine::Collider>(comp) != nullptr;
     if (auto* particles = engine::ComponentCast<engine::ParticleSystem>(comp)) {
       if (particles->ParticleCount() > 0 && !go.GetComponentInParent<engine::Canvas>()) AddParticles(*particles);
     }
     if (auto* line = engine::ComponentCast<engine::LineRenderer>(comp)) AddLine(*line, go.transform().LocalToWorld());
-    if (auto* arm = engine::ComponentCast<engine::ArmRig>(comp)) AddArm(*arm);
   }
   if (renderer) {
     const engine::Vec4 color = ColorOf(*renderer);
+    auto* meshRenderer = dynamic_cast<engine::MeshRenderer*>(renderer);
     int mesh = -1;
-    if (auto* meshRenderer = dynamic_cast<engine::MeshRenderer*>(renderer);
-        meshRenderer && !meshRenderer->Mesh().empty()) {
-      mesh = meshes_->Resolve(meshRenderer->Mesh());
-    }
-    if (mesh >= 0) {
+    if (meshRenderer && !meshRenderer->Mesh().empty()) mesh = meshes_->Resolve(meshRenderer->Mesh());
+    if (meshRenderer && meshRenderer->HasBone()) {
+      AddPart(*meshRenderer, mesh, color);
+    } else if (mesh >= 0) {
       AddMesh(mesh, DrawnWorld(go), color);
     } else {
       AddColliders(go, color, true);
@@ -361,18 +357,7 @@ void SceneRenderer::Collect(engine::GameObject& go) {
       }
     }
   }
-  // Characters: a body with an upright capsule of its own.
-  if (body) {
-    for (const auto& c : go.Components()) {
-      auto* collider = engine::ComponentCast<engine::Collider>(c.get());
-      if (!collider || collider->IsTrigger() || collider->IsDestroyed()) continue;
-      const engine::ColliderShape shape = collider->Shape();
-      if (shape.kind == engine::ColliderShape::Kind::Capsule && shape.direction == 1) {
-        AddShadow(go.transform().LocalToWorld());
-        break;
-      }
-    }
-  }
+  if (skeleton) AddShadow(*skeleton);
 }
 
 void SceneRenderer::DrawSky() {

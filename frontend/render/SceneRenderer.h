@@ -14,13 +14,14 @@
 #include "frontend/render/Palette.h"
 
 namespace engine {
-class ArmRig;
 class Camera;
 class Collider;
 class Engine;
 class GameObject;
 class LineRenderer;
+class MeshRenderer;
 class ParticleSystem;
+class Skeleton;
 }  // namespace engine
 
 namespace frontend {
@@ -37,12 +38,14 @@ struct RenderStats {
 // Draws the 3D world the engine holds, as the main camera sees it:
 //   - an object with a mesh renderer draws its model (MeshLibrary), lit, in its material colour; one
 //     with a renderer but no model draws its colliders (and those of its children that have no
-//     renderer of their own) in that colour;
+//     renderer of their own) in that colour; a mesh renderer with a bone draws where its bone stands
+//     (a character's skin dresses the limbs of its skeleton, which the animation poses while it lives
+//     and the physics moves once it lies as a ragdoll);
 //   - cut pieces draw their own closed convex meshes; the level's static colliders that no renderer
 //     claims draw as the ground, and the finish trigger as a chequered line;
-//   - characters (bodies with an upright capsule) get a soft round shadow on the ground below them;
-//   - particles draw as camera-facing quads, line renderers as ribbons facing the camera;
-//   - an arm rig draws its arm (shoulder, elbow, hand) as two rods in the colour of the figure beside it.
+//   - characters (objects with a skeleton) get a soft round shadow on the ground below them, below
+//     their hips once they lie as ragdolls;
+//   - particles draw as camera-facing quads, line renderers as ribbons facing the camera.
 // Moving bodies are drawn between their last two physics steps (BodyPoseHistory). Everything of one
 // mesh is one instanced draw; a warm frame allocates nothing.
 class SceneRenderer {
@@ -74,11 +77,10 @@ class SceneRenderer {
   void AddMesh(int mesh, const engine::Mat4& model, const engine::Vec4& color);
   void AddGround(const engine::Collider& collider, const engine::Mat4& world);
   void AddFinish(const engine::Collider& collider, const engine::Mat4& world);
-  void AddShadow(const engine::Mat4& world);
+  // A part of a character's skin, drawn where its bone stands (`mesh` -1: no model for it).
+  void AddPart(const engine::MeshRenderer& part, int mesh, const engine::Vec4& color);
+  void AddShadow(const engine::Skeleton& skeleton);
   void PlaceShadows();
-  // A rod with a round end at `b`, from the shared cylinder and ball.
-  void AddRod(const engine::Vec3& a, const engine::Vec3& b, float radius, const engine::Vec4& color);
-  void AddArm(const engine::ArmRig& arm);
   void AddParticles(const engine::ParticleSystem& particles);
   void AddLine(const engine::LineRenderer& line, const engine::Mat4& world);
   void Quad(const engine::Vec3& centre, const engine::Vec3& right, const engine::Vec3& up, const engine::Vec4& color,

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/ArmRig.h"
+#include "engine/anim/Limb.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/anim/TwoBoneSolver.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
 
 using engine::Vec3;
 
@@ -86,6 +90,70 @@ TEST_F(ArmRigTest, MissingNodesOrDegenerateTargetsLeaveTheArmAlone) {
   e.RunFrames(2, kFrame);
   EXPECT_EQ(hand.transform().Position(), Vec3(1.8f, 0, 0));
   EXPECT_FALSE(rig.Reached());
+}
+
+// The limbs of a skeleton's arm: an upper arm hanging from its pivot 0.5 above its middle and a forearm
+// from 0.4 above its own, under a body whose Skeleton poses them straight out in front (its idle clip)
+// before the rig, which comes first on the object, would have laid them.
+class ArmRigLimbs : public ArmRigTest {
+ protected:
+  ArmRigLimbs() {
+    body.AddComponent<engine::Animator>();
+    bodyRig = &body.AddComponent<engine::ArmRig>();
+    body.AddComponent<engine::Skeleton>();
+    upper = &Limb("upper", body, Vec3(0, -0.5f, 0), Vec3(0, 0.5f, 0));
+    lower = &Limb("lower", *upper->gameObject(), Vec3(0, -0.9f, 0), Vec3(0, 0.4f, 0));
+    bodyRig->shoulder = shoulder;
+    bodyRig->elbow = elbow;
+    bodyRig->hand = hand;
+    bodyRig->target = target;
+    bodyRig->pole = pole;
+    bodyRig->upperLimb = upper;
+    bodyRig->lowerLimb = lower;
+    rig.target = nullptr;  // the fixture's own rig stands aside
+  }
+  engine::Limb& Limb(const char* name, engine::GameObject& parent, const Vec3& at, const Vec3& pivot) {
+    auto& go = e.CreateObject(name, &parent.transform());
+    go.transform().LocalPosition(at);
+    auto& limb = go.AddComponent<engine::Limb>();
+    limb.Pivot(pivot);
+    limb.Clip(engine::AnimatorState::Idle, {engine::Vec4(0, -90, 0, 0)});
+    return limb;
+  }
+  // Where the limb's joint is, and which way its middle lies from there.
+  static Vec3 Joint(const engine::Limb& limb) { return limb.transform().TransformPoint(limb.Pivot()); }
+  static Vec3 Along(const engine::Limb& limb) { return glm::normalize(limb.transform().Position() - Joint(limb)); }
+
+  engine::GameObject& body = e.CreateObject("body");
+  engine::ArmRig* bodyRig = nullptr;
+  engine::Limb* upper = nullptr;
+  engine::Limb* lower = nullptr;
+};
+
+TEST_F(ArmRigLimbs, TheLimbsLieAlongTheReachingArmWhateverTheSkeletonPosed) {
+  for (const Vec3 goal : {Vec3(0.5f, 0.3f, 1.0f), Vec3(-1.2f, 0.0f, 0.4f), Vec3(0.4f, 0.9f, 1.0f)}) {
+    target.transform().Position(goal);
+    e.Tick(kFrame);
+    const Vec3 s = shoulder.transform().Position(), el = elbow.transform().Position(), h = hand.transform().Position();
+    EXPECT_LT(glm::length(Joint(*upper) - s), 1e-4f);
+    EXPECT_GT(glm::dot(Along(*upper), glm::normalize(el - s)), 0.9999f);
+    EXPECT_LT(glm::length(Joint(*lower) - el), 1e-4f);
+    EXPECT_GT(glm::dot(Along(*lower), glm::normalize(h - el)), 0.9999f);
+  }
+}
+
+TEST_F(ArmRigLimbs, ALimbThePhysicsMovesIsLeftAlone) {
+  target.transform().Position(Vec3(0.5f, 0.3f, 1.0f));
+  e.Tick(kFrame);
+  // The ragdoll has taken over: the animation stops and the limbs' bodies are switched on.
+  body.GetComponent<engine::Animator>()->Enabled(false);
+  upper->gameObject()->AddComponent<engine::Rigidbody>().UseGravity(false);
+  lower->gameObject()->AddComponent<engine::Rigidbody>().UseGravity(false);
+  const Vec3 upperAt = upper->transform().Position(), lowerAt = lower->transform().Position();
+  target.transform().Position(Vec3(-1.2f, 0.0f, 0.4f));
+  e.Tick(kFrame);
+  EXPECT_LT(glm::length(upper->transform().Position() - upperAt), 1e-3f);
+  EXPECT_LT(glm::length(lower->transform().Position() - lowerAt), 1e-3f);
 }
 
 TEST(TwoBoneSolver, WorksOnLooseNodesToo) {

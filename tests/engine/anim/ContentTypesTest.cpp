@@ -30,7 +30,7 @@ TEST(ContentTypes, AnimationAndRenderComponentsReadTheirFields) {
       {"type": "ClipPlayer", "Clips": ["Wave"], "ClipLengths": [0.75], "PlayAutomatically": false},
       {"type": "ArmRig", "Shoulder": "Hero/Arm", "Elbow": "Hero/Arm/Fore", "Hand": "Hero/Arm/Fore/Hand",
        "Target": "Hero/Target", "Weight": 0.5},
-      {"type": "MeshRenderer", "Mesh": "stickman", "Color": [0.2, 0.4, 0.6, 1]},
+      {"type": "MeshRenderer", "Mesh": "stickman", "Color": [0.2, 0.4, 0.6, 1], "Bone": "Hero/Arm/Fore"},
       {"type": "LineRenderer", "Positions": [[0, 0, 0], [0, 1, 0]]}
     ],
     "children": [{"name": "Arm", "children": [{"name": "Fore", "children": [{"name": "Hand"}]}]},
@@ -62,6 +62,13 @@ TEST(ContentTypes, AnimationAndRenderComponentsReadTheirFields) {
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->Mesh(), "stickman");
   EXPECT_EQ(mesh->MaterialColor(), engine::Color(0.2f, 0.4f, 0.6f, 1));
+  EXPECT_EQ(mesh->Bone(), &hero.transform().Find("Arm/Fore")->gameObject());
+  EXPECT_TRUE(mesh->HasBone());
+  // A part whose bone is gone draws nothing, rather than falling back to where it stands itself.
+  e.Destroy(hero.transform().Find("Arm/Fore")->gameObject());
+  e.Tick(1.0f / 60.0f);
+  EXPECT_EQ(mesh->Bone(), nullptr);
+  EXPECT_TRUE(mesh->HasBone());
 
   auto* line = hero.GetComponent<engine::LineRenderer>();
   ASSERT_NE(line, nullptr);

@@ -41,17 +41,39 @@ TEST(ModelFiles, EveryMeshNameOfTheContentHasAModelThatReads) {
   }
 }
 
-TEST(ModelFiles, TheStickmanStandsOnHisFeetAndIsAsTallAsHisCapsule) {
-  frontend::MeshData mesh;
-  std::string error;
-  ASSERT_TRUE(frontend::LoadGltfMesh(kContent + "/meshes/hero/stickman.glb", mesh, &error)) << error;
-  float lo = 1e9f, hi = -1e9f;
-  for (const auto& v : mesh.vertices) {
-    lo = std::min(lo, v.position.y);
-    hi = std::max(hi, v.position.y);
+// Every part of a figure in a template, placed where its object stands at rest: the lowest and
+// highest points of the whole figure.
+void FigureHeight(const nlohmann::json& node, float y, float& lo, float& hi, int& parts) {
+  if (node.contains("transform")) {
+    const auto& t = node["transform"];
+    EXPECT_FALSE(t.contains("rotation")) << node.value("name", "");
+    if (t.contains("position")) y += t["position"][1].get<float>();
   }
-  EXPECT_NEAR(lo, 0.0f, 0.02f);
-  EXPECT_NEAR(hi, 1.85f, 0.1f);  // the hero's collider is a capsule 1.8 high from his feet
+  for (const auto& c : node.value("components", nlohmann::json::array())) {
+    if (c.value("type", "") != "MeshRenderer") continue;
+    frontend::MeshData mesh;
+    std::string error;
+    const std::string name = c.value("Mesh", "");
+    ASSERT_TRUE(frontend::LoadGltfMesh(kContent + "/meshes/" + name + ".glb", mesh, &error)) << error;
+    ++parts;
+    for (const auto& v : mesh.vertices) {
+      lo = std::min(lo, y + v.position.y);
+      hi = std::max(hi, y + v.position.y);
+    }
+  }
+  for (const auto& child : node.value("children", nlohmann::json::array())) FigureHeight(child, y, lo, hi, parts);
+}
+
+TEST(ModelFiles, TheEnemysLimbsPutTogetherStandOnTheirFeetAsTallAsItsCapsule) {
+  std::ifstream in(kContent + "/templates/Enemy.json");
+  const nlohmann::json enemy = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(enemy.is_object());
+  float lo = 1e9f, hi = -1e9f;
+  int parts = 0;
+  FigureHeight(enemy, 0.0f, lo, hi, parts);
+  EXPECT_EQ(parts, 11);  // a part per limb
+  EXPECT_NEAR(lo, 0.0f, 0.04f);
+  EXPECT_NEAR(hi, 1.9f, 0.1f);  // the enemy's collider is a capsule 2 high from its feet
 }
 
 TEST(ModelFiles, AMissingOrBrokenFileIsRefusedWithItsNameAndWhy) {

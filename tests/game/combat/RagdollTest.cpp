@@ -236,7 +236,7 @@ TEST_F(RagdollTest, TheBlinkColoursEveryLimb) {
   EnemyBrain& enemy = Enemy();
   enemy.Death(Vec3(0, 0, 1));
   std::vector<engine::Renderer*> renderers = enemy.gameObject()->GetComponentsInChildren<engine::Renderer>(true);
-  ASSERT_GE(renderers.size(), 12u);  // the enemy's own and one per limb
+  ASSERT_GE(renderers.size(), 11u);  // one per limb: the figure is drawn as its limbs
   for (engine::Renderer* r : renderers) {
     const engine::Color c = r->MaterialColor();
     EXPECT_EQ(c.r, enemy._flashColor.r) << r->gameObject()->Name();

@@ -8,8 +8,13 @@ void Renderer::SharedMaterial(MaterialPtr material) {
 }
 
 Material& Renderer::OwnMaterial() {
-  if (!own_) own_ = shared_ ? std::make_unique<Material>(*shared_) : std::make_unique<Material>();
+  if (!own_) own_ = shared_ ? std::make_shared<Material>(*shared_) : std::make_shared<Material>();
   return *own_;
+}
+
+void Renderer::ShareOwnMaterial(Renderer& from) {
+  from.OwnMaterial();
+  own_ = from.own_;
 }
 
 Color Renderer::MaterialColor() { return OwnMaterial().color; }

@@ -20,6 +20,10 @@ class Renderer : public Component {
 
   // The object's own material, made from the shared one (or a default white one) on first use.
   Material& OwnMaterial();
+  // From now on draws with `from`'s own material, the very same one (made if need be): what changes
+  // its colour changes both. The pieces a cut leaves share the material of what they were cut from,
+  // so that its blink and its fading show on them too.
+  void ShareOwnMaterial(Renderer& from);
   bool HasOwnMaterial() const { return own_ != nullptr; }
   // What is drawn: the object's own material if made, else the shared one (null when neither exists).
   const Material* DrawnMaterial() const { return own_ ? own_.get() : shared_.get(); }
@@ -32,7 +36,7 @@ class Renderer : public Component {
 
  private:
   MaterialPtr shared_;
-  std::unique_ptr<Material> own_;
+  std::shared_ptr<Material> own_;
 };
 
 }  // namespace engine

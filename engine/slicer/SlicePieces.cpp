@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/ConvexHullCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "engine/slicer/SliceableObject.h"
 
 namespace engine {
@@ -71,6 +72,8 @@ GameObject& SlicePieces::Make(GameObject& original, const ConvexMesh& worldMesh,
     body.AngularVelocity(originalBody->AngularVelocity());
   }
   piece.AddComponent<SliceableObject>().Mesh(std::move(local));
+  // A piece looks like what it was cut from, and changes colour with it.
+  if (auto* look = original.GetComponent<Renderer>()) piece.AddComponent<Renderer>().ShareOwnMaterial(*look);
   return piece;
 }
 

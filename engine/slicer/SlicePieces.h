@@ -19,7 +19,8 @@ class SlicePieces {
   // centre of mass with the original's rotation, on the original's layer, tag and scene, under `parent`
   // when given. It carries a SliceableObject with the half's mesh (so it can be cut again), a convex
   // hull collider from the mesh's vertices (see CollisionPoints) and a dynamic body moving like `originalBody`, with
-  // the share of its mass that the half's volume is of `originalVolume`.
+  // the share of its mass that the half's volume is of `originalVolume`; and, when the original has a
+  // renderer, one that shares its material (Renderer::ShareOwnMaterial).
   static GameObject& Make(GameObject& original, const ConvexMesh& worldMesh, std::string name,
                           const Rigidbody* originalBody, float originalVolume, Transform* parent = nullptr);
 

@@ -323,7 +323,17 @@ void SceneRenderer::Collect(engine::GameObject& go) {
     }
     if (auto* line = engine::ComponentCast<engine::LineRenderer>(comp)) AddLine(*line, go.transform().LocalToWorld());
   }
-  if (renderer) {
+  if (piece && !piece->Mesh().Empty() && !dynamic_cast<engine::MeshRenderer*>(renderer)) {
+    // A cut piece, in the colour of what it was cut from (its plain renderer's).
+    const engine::Vec4 color = renderer ? ColorOf(*renderer) : palette_.piece;
+    const engine::ConvexMesh& m = piece->Mesh();
+    const engine::Mat4 world = DrawnWorld(go);
+    for (size_t f = 0; f < m.FaceCount(); ++f) {
+      const auto face = m.Face(f);
+      const std::uint32_t offsets[2] = {0, static_cast<std::uint32_t>(face.size())};
+      AppendConvex(pieceData_, m.Vertices(), face, offsets, world, color);
+    }
+  } else if (renderer) {
     const engine::Vec4 color = ColorOf(*renderer);
     auto* meshRenderer = dynamic_cast<engine::MeshRenderer*>(renderer);
     int mesh = -1;
@@ -334,14 +344,6 @@ void SceneRenderer::Collect(engine::GameObject& go) {
       AddMesh(mesh, DrawnWorld(go), color);
     } else {
       AddColliders(go, color, true);
-    }
-  } else if (piece && !piece->Mesh().Empty()) {
-    const engine::ConvexMesh& m = piece->Mesh();
-    const engine::Mat4 world = DrawnWorld(go);
-    for (size_t f = 0; f < m.FaceCount(); ++f) {
-      const auto face = m.Face(f);
-      const std::uint32_t offsets[2] = {0, static_cast<std::uint32_t>(face.size())};
-      AppendConvex(pieceData_, m.Vertices(), face, offsets, world, palette_.piece);
     }
   } else if (hasCollider && !body && !go.GetComponentInParent<engine::Rigidbody>() &&
              !go.GetComponentInParent<engine::Renderer>()) {

@@ -41,8 +41,9 @@ struct RenderStats {
 //     renderer of their own) in that colour; a mesh renderer with a bone draws where its bone stands
 //     (a character's skin dresses the limbs of its skeleton, which the animation poses while it lives
 //     and the physics moves once it lies as a ragdoll);
-//   - cut pieces draw their own closed convex meshes; the level's static colliders that no renderer
-//     claims draw as the ground, and the finish trigger as a chequered line;
+//   - cut pieces draw their own closed convex meshes, in their renderer's colour if they have one; the
+//     level's static colliders that no renderer claims draw as the ground, the finish trigger as a
+//     chequered line;
 //   - characters (objects with a skeleton) get a soft round shadow on the ground below them, below
 //     their hips once they lie as ragdolls;
 //   - particles draw as camera-facing quads, line renderers as ribbons facing the camera.

@@ -78,4 +78,18 @@ TEST_F(MaterialTest, ColourTweenStopsWhenTheRendererGoes) {
   EXPECT_FALSE(h.IsActive());
 }
 
+TEST_F(MaterialTest, APieceSharingAnObjectsMaterialChangesColourWithItAndWithNoOther) {
+  auto& piece = e.CreateObject("piece").AddComponent<engine::Renderer>();
+  piece.ShareOwnMaterial(*a);
+  EXPECT_EQ(piece.MaterialColor(), Color(0.2f, 0.4f, 0.6f, 1));
+  engine::TweenMaterialColor(*a, Color(0.5f, 0.5f, 0.5f, 1), 0.5f);
+  e.RunFrames(40, kFrame);
+  EXPECT_EQ(piece.MaterialColor(), Color(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_EQ(b->MaterialColor(), Color(0.2f, 0.4f, 0.6f, 1));
+  // The piece keeps the material when what it was cut from is gone.
+  e.Destroy(*a->gameObject());
+  e.RunFrames(1, kFrame);
+  EXPECT_EQ(piece.MaterialColor(), Color(0.5f, 0.5f, 0.5f, 1));
+}
+
 }  // namespace

@@ -17,6 +17,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/slicer/Plane.h"
+#include "engine/slicer/SliceResult.h"
+#include "engine/slicer/SliceableCharacter.h"
+#include "engine/slicer/Slicer.h"
 #include "engine/ui/InputState.h"
 #include "frontend/GameView.h"
 #include "frontend/OffscreenView.h"
@@ -189,6 +193,24 @@ TEST_F(FigurePictures, ARunningEnemyMovesItsLimbs) {
     changed += was != is ? 1 : 0;
   }
   EXPECT_GT(changed, 60);
+}
+
+TEST_F(FigurePictures, AnEnemyCutInTwoShowsItsHalvesInItsColour) {
+  engine::GameObject& enemy = Make("Enemy", Vec3(0.0f));
+  Frames(10);
+  Capture();
+  const Extent whole = Find(EnemyLike);
+  ASSERT_GT(whole.count, 250);
+  // Across the chest and the upper arms.
+  engine::SliceResult result;
+  enemy.GetComponent<engine::SliceableCharacter>()->Slice(engine::Plane::Through(Vec3(0, 1, 0), Vec3(0, 1.3f, 0)), 7,
+                                                          [&](const engine::SliceResult& r) { result = r; });
+  e_.GetSystem<engine::Slicer>().WaitIdle();
+  Frames(2);
+  ASSERT_TRUE(result.cut);
+  Capture();
+  EXPECT_GT(Find(EnemyLike).count, whole.count * 3 / 4);
+  EXPECT_LT(Find(Whitish).count, 10) << "the pieces of the cut limbs are not white";
 }
 
 TEST_F(FigurePictures, TheHeroLiesLowAfterAnEnemyKillsHim) {

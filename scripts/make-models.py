@@ -120,12 +120,12 @@ class Mesh:
                 else:
                     self.tri(centre, ring[s], ring[s + 1])
 
-    def ball(self, centre, radius, color, rings=8):
+    def ball(self, centre, radius, color, rings=8, segments=14):
         profile = [(radius * math.sin(math.pi * i / rings), -radius * math.cos(math.pi * i / rings))
                    for i in range(rings + 1)]
-        self.lathe(profile, color, frame_at(centre))
+        self.lathe(profile, color, frame_at(centre), segments)
 
-    def capsule(self, a, b, radius, color, rings=4):
+    def capsule(self, a, b, radius, color, rings=4, segments=14):
         """A rod with round ends from point a to point b."""
         frame = frame_along(a, b)
         length = math.sqrt(dot(sub(b, a), sub(b, a)))
@@ -136,7 +136,7 @@ class Mesh:
         for i in range(rings + 1):
             t = math.pi / 2 * i / rings
             profile.append((radius * math.cos(t), length + radius * math.sin(t)))
-        self.lathe(profile, color, frame)
+        self.lathe(profile, color, frame, segments)
 
     def cylinder(self, a, b, radius, color, segments=14):
         self.lathe([(radius, 0.0), (radius, math.sqrt(dot(sub(b, a), sub(b, a))))], color, frame_along(a, b),
@@ -225,35 +225,40 @@ GOLD = (1.0, 0.8, 0.3, 1.0)
 # object stands (the middle of its body), its joint (the limb's pivot) above it. The parts put together
 # at rest stand on their feet at the origin, 1.9 high, facing +Z.
 
+# Fewer facets for the figures' limbs: a crowd of them is drawn at once, small on a phone's screen.
+LOW = {"rings": 3, "segments": 10}  # a capsule's
+LOW_BALL = {"rings": 6, "segments": 10}
+
+
 def figure_hips(m):
-    m.capsule((-0.1, 0.0, 0.0), (0.1, 0.0, 0.0), 0.1, WHITE)  # pelvis; the chest's joint is 0.1 above
+    m.capsule((-0.1, 0.0, 0.0), (0.1, 0.0, 0.0), 0.1, WHITE, **LOW)  # pelvis; the chest's joint is 0.1 above
 
 
 def figure_chest(m):
-    m.capsule((0.0, -0.22, 0.0), (0.0, 0.12, 0.0), 0.11, WHITE)  # torso, from the hips' joint up
-    m.capsule((-0.22, 0.17, 0.0), (0.22, 0.17, 0.0), 0.07, WHITE)  # shoulders, where the arms hang
+    m.capsule((0.0, -0.22, 0.0), (0.0, 0.12, 0.0), 0.11, WHITE, **LOW)  # torso, from the hips' joint up
+    m.capsule((-0.22, 0.17, 0.0), (0.22, 0.17, 0.0), 0.07, WHITE, **LOW)  # shoulders, where the arms hang
 
 
 def figure_head(m):
-    m.capsule((0.0, -0.17, 0.0), (0.0, -0.08, 0.0), 0.055, WHITE)  # neck, from the chest's top
-    m.ball((0.0, 0.0, 0.0), 0.16, WHITE)
+    m.capsule((0.0, -0.17, 0.0), (0.0, -0.08, 0.0), 0.055, WHITE, **LOW)  # neck, from the chest's top
+    m.ball((0.0, 0.0, 0.0), 0.16, WHITE, **LOW_BALL)
 
 
 def figure_upper_arm(m):
-    m.capsule((0.0, 0.14, 0.0), (0.0, -0.16, 0.0), 0.065, WHITE)
+    m.capsule((0.0, 0.14, 0.0), (0.0, -0.16, 0.0), 0.065, WHITE, **LOW)
 
 
 def figure_lower_arm(m):
-    m.capsule((0.0, 0.13, 0.0), (0.0, -0.13, 0.0), 0.06, WHITE)
-    m.ball((0.0, -0.16, 0.0), 0.075, WHITE)  # hand
+    m.capsule((0.0, 0.13, 0.0), (0.0, -0.13, 0.0), 0.06, WHITE, **LOW)
+    m.ball((0.0, -0.16, 0.0), 0.075, WHITE, **LOW_BALL)  # hand
 
 
 def figure_upper_leg(m):
-    m.capsule((0.0, 0.2, 0.0), (0.0, -0.22, 0.0), 0.08, WHITE)
+    m.capsule((0.0, 0.2, 0.0), (0.0, -0.22, 0.0), 0.08, WHITE, **LOW)
 
 
 def figure_lower_leg(m):
-    m.capsule((0.0, 0.2, 0.0), (0.0, -0.19, 0.0), 0.07, WHITE)
+    m.capsule((0.0, 0.2, 0.0), (0.0, -0.19, 0.0), 0.07, WHITE, **LOW)
     m.box((0.0, -0.22, 0.05), (0.12, 0.07, 0.24), WHITE)  # foot
 
 

@@ -37,78 +37,71 @@ struct FieldCodec<ParticleRange> {
   }
 };
 
-namespace codec {
+// A gradient or curve: a list of at most Curve::kMaxKeys objects with a "time" from 0 to 1, in order,
+// and one value member that `Value` names, reads and writes.
+template <class Curve, class Value>
+struct LifetimeKeysCodec {
+  static constexpr FieldKind kKind = Value::kKind;
+  static constexpr bool kList = true;
+  using Parsed = Curve;
 
-// The keys of a gradient or curve: a list of objects with a "time" from 0 to 1, in order, and one
-// value member read by `readValue`.
-template <class Keys, class ReadValue>
-bool ReadLifetimeKeys(const nlohmann::json& j, const char* valueName, int maxKeys, Keys& out, FieldResolver& r,
-                      ReadValue readValue) {
-  if (!j.is_array()) return WrongKind(r, "a list of keys", j);
-  if (static_cast<int>(j.size()) > maxKeys)
-    return r.Fail("has " + std::to_string(j.size()) + " keys; at most " + std::to_string(maxKeys));
-  out.clear();
-  for (size_t i = 0; i < j.size(); ++i) {
-    const nlohmann::json& item = j[i];
-    auto fail = [&](const std::string& what) { return r.Fail("key " + std::to_string(i) + ": " + what); };
-    if (!item.is_object()) return fail(std::string("needs an object with time and ") + valueName);
-    for (auto it = item.begin(); it != item.end(); ++it) {
-      if (it.key() != "time" && it.key() != valueName)
-        return fail("unknown member '" + it.key() + "'; a key has time, " + valueName);
+  static bool Parse(const nlohmann::json& j, Parsed& out, FieldResolver& r) {
+    if (!j.is_array()) return codec::WrongKind(r, "a list of keys", j);
+    if (j.size() > static_cast<size_t>(Curve::kMaxKeys))
+      return r.Fail("has " + std::to_string(j.size()) + " keys; at most " + std::to_string(Curve::kMaxKeys));
+    const std::string name = Value::kName;
+    out.keys.clear();
+    for (size_t i = 0; i < j.size(); ++i) {
+      const nlohmann::json& item = j[i];
+      auto fail = [&](const std::string& what) { return r.Fail("key " + std::to_string(i) + ": " + what); };
+      if (!item.is_object()) return fail("needs an object with time and " + name);
+      for (auto it = item.begin(); it != item.end(); ++it) {
+        if (it.key() != "time" && it.key() != name)
+          return fail("unknown member '" + it.key() + "'; a key has time, " + name);
+      }
+      if (!item.contains("time") || !item.contains(name)) return fail("needs both time and " + name);
+      typename Curve::Key key;
+      if (!codec::ReadFloat(item["time"], key.time, r) || !Value::Read(item[name], key, r)) return fail(r.error);
+      if (key.time < 0.0f || key.time > 1.0f)
+        return fail("time " + item["time"].dump() + " is outside the range 0 to 1 (a fraction of the life)");
+      if (!out.keys.empty() && key.time < out.keys.back().time)
+        return fail("time " + item["time"].dump() + " comes before the previous key's");
+      out.keys.push_back(key);
     }
-    if (!item.contains("time") || !item.contains(valueName))
-      return fail(std::string("needs both time and ") + valueName);
-    typename Keys::value_type key;
-    if (!ReadFloat(item["time"], key.time, r) || !readValue(item[valueName], key, r)) return fail(r.error);
-    if (key.time < 0.0f || key.time > 1.0f)
-      return fail("time " + item["time"].dump() + " is outside the range 0 to 1 (a fraction of the life)");
-    if (!out.empty() && key.time < out.back().time)
-      return fail("time " + item["time"].dump() + " comes before the previous key's");
-    out.push_back(key);
+    return true;
   }
-  return true;
-}
+  static void Apply(const Parsed& p, Curve& v, InstantiateContext&) { v = p; }
+  static nlohmann::json ToJson(const Curve& v) {
+    nlohmann::json a = nlohmann::json::array();
+    for (const auto& k : v.keys) a.push_back({{"time", k.time}, {Value::kName, Value::Write(k)}});
+    return a;
+  }
+};
 
-}  // namespace codec
-
-template <>
-struct FieldCodec<ParticleColorGradient> {
+struct ParticleColorKeyValue {
+  static constexpr const char* kName = "color";
   static constexpr FieldKind kKind = FieldKind::Color;
-  static constexpr bool kList = true;
-  using Parsed = ParticleColorGradient;
-  static bool Parse(const nlohmann::json& j, Parsed& out, FieldResolver& r) {
-    return codec::ReadLifetimeKeys(j, "color", ParticleColorGradient::kMaxKeys, out.keys, r,
-                                   [](const nlohmann::json& v, ParticleColorGradient::Key& key, FieldResolver& res) {
-                                     return FieldCodec<Color>::Parse(v, key.color, res);
-                                   });
+  static bool Read(const nlohmann::json& j, ParticleColorGradient::Key& key, FieldResolver& r) {
+    return FieldCodec<Color>::Parse(j, key.color, r);
   }
-  static void Apply(const Parsed& p, ParticleColorGradient& v, InstantiateContext&) { v = p; }
-  static nlohmann::json ToJson(const ParticleColorGradient& v) {
-    nlohmann::json a = nlohmann::json::array();
-    for (const auto& k : v.keys) a.push_back({{"time", k.time}, {"color", FieldCodec<Color>::ToJson(k.color)}});
-    return a;
+  static nlohmann::json Write(const ParticleColorGradient::Key& key) { return FieldCodec<Color>::ToJson(key.color); }
+};
+
+struct ParticleSizeKeyValue {
+  static constexpr const char* kName = "size";
+  static constexpr FieldKind kKind = FieldKind::Float;
+  static bool Read(const nlohmann::json& j, ParticleSizeCurve::Key& key, FieldResolver& r) {
+    if (!codec::ReadFloat(j, key.size, r)) return false;
+    if (key.size < 0.0f) return r.Fail("size " + j.dump() + " is below 0");
+    return true;
   }
+  static nlohmann::json Write(const ParticleSizeCurve::Key& key) { return key.size; }
 };
 
 template <>
-struct FieldCodec<ParticleSizeCurve> {
-  static constexpr FieldKind kKind = FieldKind::Float;
-  static constexpr bool kList = true;
-  using Parsed = ParticleSizeCurve;
-  static bool Parse(const nlohmann::json& j, Parsed& out, FieldResolver& r) {
-    return codec::ReadLifetimeKeys(j, "size", ParticleSizeCurve::kMaxKeys, out.keys, r,
-                                   [](const nlohmann::json& v, ParticleSizeCurve::Key& key, FieldResolver& res) {
-                                     if (!codec::ReadFloat(v, key.size, res)) return false;
-                                     if (key.size < 0.0f) return res.Fail("size " + v.dump() + " is below 0");
-                                     return true;
-                                   });
-  }
-  static void Apply(const Parsed& p, ParticleSizeCurve& v, InstantiateContext&) { v = p; }
-  static nlohmann::json ToJson(const ParticleSizeCurve& v) {
-    nlohmann::json a = nlohmann::json::array();
-    for (const auto& k : v.keys) a.push_back({{"time", k.time}, {"size", k.size}});
-    return a;
-  }
-};
+struct FieldCodec<ParticleColorGradient> : LifetimeKeysCodec<ParticleColorGradient, ParticleColorKeyValue> {};
+
+template <>
+struct FieldCodec<ParticleSizeCurve> : LifetimeKeysCodec<ParticleSizeCurve, ParticleSizeKeyValue> {};
 
 }  // namespace engine

@@ -16,6 +16,8 @@ namespace {
 
 // The share of the window's height, from the top, that the game's corner buttons take.
 constexpr float kTopFree = 0.22f;
+// Where the mediation debugger opens, as a share of the window's height from the top.
+constexpr float kDebuggerTop = 0.5f;
 
 struct BodyCount {
   int awake = 0;
@@ -66,7 +68,8 @@ void DebugOverlay::Build(engine::Engine& engine, const FrameTimes& times, const 
 }
 
 void DebugOverlay::BuildAdDebugger(engine::AdDesktopService& ads) {
-  ImGui::SetNextWindowPos(ImVec2(20, 120), ImGuiCond_FirstUseEver);
+  // Below where the debug panel sits, so that both can be open.
+  ImGui::SetNextWindowPos(ImVec2(8.0f, kDebuggerTop * ImGui::GetIO().DisplaySize.y), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.9f);
   ImGui::Begin("Mediation debugger", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
   ImGui::Text("network %s, %s", engine::AdDesktopService::kNetworkName,

@@ -80,9 +80,11 @@ class Rigidbody : public Component {
   void CollisionGroup(std::uint32_t group);
 
   bool IsSleeping() const;
-  // A body sleeps once it has moved slower than both for two seconds (with everything it touches or
-  // is joined to): metres per second, degrees per second. Light, jointed bodies (a ragdoll's limbs)
-  // tremble a little where they rest and need more than the default 0.8 m/s and 57 degrees/s.
+  // A body sleeps once it has moved slower than both for two seconds, or has stayed within a
+  // centimetre and three degrees of one place for half a second, however it trembles there (with
+  // everything it touches or is joined to): metres per second, degrees per second. Light, jointed
+  // bodies (a ragdoll's limbs) tremble a little where they rest and need more than the default
+  // 0.8 m/s and 57 degrees/s. A body fallen 50 m below every still volume sleeps where it is.
   Vec2 SleepThreshold() const;
   void SleepThreshold(const Vec2& linearAndAngular);
   void WakeUp();

@@ -61,6 +61,12 @@ struct BodyState {
   int layer = 0;
   int depth = 0;
   std::uint32_t group = 0;  // bodies of one non-zero group never meet
+
+  // Resting in place (SimulationWorld::updateActivationState): where the body began to rest, for how
+  // long it has stayed there (negative: not resting), and Bullet's sleeping clock as last seen.
+  btTransform restPlacement = btTransform::getIdentity();
+  btScalar restTime = -1;
+  btScalar seenDeactivationTime = 0;
 };
 
 }  // namespace engine::physics_detail

@@ -2,7 +2,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/internal/ContactIslands.h"
+#include "engine/physics/internal/IslandSolver.h"
+
 namespace engine::physics_detail {
+
+struct BodyState;
 
 // Bullet's discrete world with the look-ahead work made conditional. Each step the stock world works
 // out every moving body's next placement ahead of the solver, to widen its box by the sweep and to
@@ -10,11 +15,22 @@ namespace engine::physics_detail {
 // continuous collision), and no body the engine makes does. While none does, the boxes are the
 // bodies' own and the look-ahead is skipped; the placements after the step are worked out by the
 // solver's integration as always.
+//
+// Islands are joined by touch and each is solved with its own pass count (ContactIslands,
+// IslandSolver). A body of the engine's (one with a BodyState) also counts as still once it has
+// stayed in place for a moment, however it trembles there (see updateActivationState).
 class SimulationWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  SimulationWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration);
+  ~SimulationWorld() override;
+  SimulationWorld(const SimulationWorld&) = delete;
+  SimulationWorld& operator=(const SimulationWorld&) = delete;
 
  protected:
+  void solveConstraints(btContactSolverInfo& info) override;
+  void updateActivationState(btScalar timeStep) override;
+
   void predictUnconstraintMotion(btScalar timeStep) override {
     sweeping_ = AnyBodySweeps();
     getDispatchInfo().m_useContinuous = sweeping_;
@@ -37,6 +53,9 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
   }
 
  private:
+  static void UpdateStockActivation(btRigidBody& body, btScalar timeStep);
+  static void MarkSeen(btRigidBody& body, BodyState& state);
+
   bool AnyBodySweeps() const {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0)) return true;
@@ -72,6 +91,8 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
   Factor factors_[kFactors];
   int next_ = 0;
   bool sweeping_ = false;
+  ContactIslands islands_;
+  IslandSolver islandSolver_;
 };
 
 }  // namespace engine::physics_detail

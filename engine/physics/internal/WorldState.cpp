@@ -33,8 +33,8 @@ constexpr int kDrivenJointIterations = 10;
 // contacts get.
 constexpr int kLimbJointIterations = 8;
 constexpr float kLimbStopErp = 0.9f;
-// How far below the lowest still volume a jointed pair of bodies must have fallen before its joint
-// is let go: nothing is left there that could ever stop them, and they are far out of sight.
+// How far below the lowest still volume a body must have fallen before it is put to sleep: nothing
+// is left there that could ever stop it, and it is far out of sight.
 constexpr float kFallenDepth = 50.0f;
 
 std::uint64_t Mix(std::uint64_t x) {
@@ -644,18 +644,19 @@ void WorldState::Step(float dt) {
   }
   // One step of exactly dt: no sub-steps and no interpolation.
   world.stepSimulation(dt, 0, dt);
-  LetGoFallenJoints();
+  SettleFallenBodies();
   WriteBack();
   contacts.Gather(dispatcher);
 }
 
-// A ragdoll knocked off the track falls for as long as its level lasts, and its joints would cost as
-// much to solve as those of one that lies in view. Once both bodies of a joint are far below every
-// still volume the joint is switched off in the simulation: each part falls on by itself.
-void WorldState::LetGoFallenJoints() {
+// A ragdoll knocked off the track falls for as long as its level lasts, far out of sight, and would
+// cost as much to simulate as one that lies in view. A body far below every still volume, where
+// nothing is left that could ever stop it, is put to sleep where it is. Anything that later wakes
+// it (a touch, a push, a new placement) lets it fall on; it sleeps again at the next step.
+void WorldState::SettleFallenBodies() {
   bool any = false;
-  for (const JointState* j : joints) {
-    if (j && j->constraint && j->constraint->isEnabled() && j->own && j->connected) {
+  for (const BodyState* b : bodies) {
+    if (b && b->inWorld && b->IsDynamic() && b->body->isActive()) {
       any = true;
       break;
     }
@@ -670,15 +671,14 @@ void WorldState::LetGoFallenJoints() {
   }
   if (!std::isfinite(lowest)) return;
   const float depth = lowest - kFallenDepth;
-  const auto fallen = [depth](const BodyState* b) {
-    if (!b->inWorld || !b->IsDynamic()) return false;
+  for (BodyState* b : bodies) {
+    if (!b || !b->inWorld || !b->IsDynamic() || !b->body->isActive()) continue;
     btVector3 lo, hi;
     b->body->getAabb(lo, hi);
-    return hi.y() < depth;
-  };
-  for (JointState* j : joints) {
-    if (!j || !j->constraint || !j->constraint->isEnabled() || !j->own || !j->connected) continue;
-    if (fallen(j->own) && fallen(j->connected)) j->constraint->setEnabled(false);
+    if (hi.y() >= depth) continue;
+    b->body->setActivationState(ISLAND_SLEEPING);
+    b->body->setLinearVelocity(btVector3(0, 0, 0));
+    b->body->setAngularVelocity(btVector3(0, 0, 0));
   }
 }
 

@@ -72,8 +72,8 @@ struct WorldState {
 
   // step
   void Step(float dt);
-  // Joints whose two bodies have fallen far below every still volume stop being solved (see Step).
-  void LetGoFallenJoints();
+  // Bodies fallen far below every still volume are put to sleep (see WorldState.cpp).
+  void SettleFallenBodies();
   void Dispatch() { contacts.Dispatch(); }
 
   // queries

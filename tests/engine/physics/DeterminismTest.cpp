@@ -134,7 +134,7 @@ TEST(PhysicsDeterminism, SameSceneSameInputsSamePlacementsBitForBit) {
 // engine's physics that alters play shows here. A change that alters play on purpose updates the
 // number in the same commit and says why.
 TEST(PhysicsDeterminism, AFixedSceneEndsInThePinnedState) {
-  constexpr std::uint64_t kPinned = 0xeddb109685734919ull;
+  constexpr std::uint64_t kPinned = 0xee2b65d046859bebull;
   const std::vector<float> state = RunScene(300);
   EXPECT_EQ(Hash(state), kPinned) << "0x" << std::hex << Hash(state);
 }

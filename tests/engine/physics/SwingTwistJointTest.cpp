@@ -104,9 +104,16 @@ TEST_F(SwingTwistJointTest, RefusesLimitsOutOfRangeAndAZeroAxis) {
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
 }
 
-// Two bodies joined at a point, one of them thrown sideways: how far apart their ends are after a
-// second, starting at `height` above a floor whose top is at 0.
-float SeparationAfterThrow(float height) {
+// Two bodies joined at a point, one of them thrown sideways, starting at `height` above a floor whose
+// top is at 0; a second later: how far apart their ends are, whether both sleep, and how far the
+// thrown one has dropped.
+struct Throw {
+  float separation = 0.0f;
+  bool sleeping = false;
+  float drop = 0.0f;
+};
+
+Throw ThrowJoinedPair(float height) {
   engine::Engine e;
   e.GetLogger().SetConsole(false);
   auto& floor = e.CreateObject("floor");
@@ -130,14 +137,20 @@ float SeparationAfterThrow(float height) {
   for (int i = 0; i < 50; ++i) e.Tick(kStep);
   const Vec3 lowerEnd = lowerBody.Position() + lowerBody.Rotation() * Vec3(0, 0.25f, 0);
   const Vec3 upperEnd = upperBody.Position() + upperBody.Rotation() * Vec3(0, -0.25f, 0);
-  return glm::length(lowerEnd - upperEnd);
+  return {glm::length(lowerEnd - upperEnd), lowerBody.IsSleeping() && upperBody.IsSleeping(),
+          height + 0.25f - lowerBody.Position().y};
 }
 
-TEST(FallenJointTest, HoldsInViewAndLetsGoFarBelowEveryStillVolume) {
+TEST(FallenBodyTest, HoldsInViewAndSleepsFarBelowEveryStillVolume) {
   // Falling in view (it reaches the floor within the second) the joint holds its two ends together.
-  EXPECT_LE(SeparationAfterThrow(3.0f), 0.05f);
-  // Far below the floor nothing could ever stop the pair again: each part falls on by itself.
-  EXPECT_GT(SeparationAfterThrow(-200.0f), 1.0f);
+  const Throw inView = ThrowJoinedPair(3.0f);
+  EXPECT_LE(inView.separation, 0.05f);
+  EXPECT_GT(inView.drop, 2.0f);
+  // Far below the floor nothing could ever stop the pair again: it sleeps where it is, joined.
+  const Throw farBelow = ThrowJoinedPair(-200.0f);
+  EXPECT_TRUE(farBelow.sleeping);
+  EXPECT_LE(farBelow.separation, 0.05f);
+  EXPECT_LT(farBelow.drop, 0.1f);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 namespace frontend {
 
-// The models of content/meshes/ on the GPU, by mesh name ("hero/stickman" is
-// content/meshes/hero/stickman.glb, or .gltf), loaded the first time a name is asked for. A name with
+// The models of content/meshes/ on the GPU, by mesh name ("figure/head" is
+// content/meshes/figure/head.glb, or .gltf), loaded the first time a name is asked for. A name with
 // no file, or whose file is broken, answers nullptr from then on; it is logged once, as a warning that
 // says why, and its object is drawn with its colliders.
 class MeshLibrary {

@@ -100,9 +100,9 @@ class ArmRigLimbs : public ArmRigTest {
   ArmRigLimbs() {
     body.AddComponent<engine::Animator>();
     bodyRig = &body.AddComponent<engine::ArmRig>();
-    body.AddComponent<engine::Skeleton>();
     upper = &Limb("upper", body, Vec3(0, -0.5f, 0), Vec3(0, 0.5f, 0));
     lower = &Limb("lower", *upper->gameObject(), Vec3(0, -0.9f, 0), Vec3(0, 0.4f, 0));
+    body.AddComponent<engine::Skeleton>();  // after the limbs: it finds them when it wakes
     bodyRig->shoulder = shoulder;
     bodyRig->elbow = elbow;
     bodyRig->hand = hand;

@@ -108,6 +108,8 @@ WorldState::WorldState(Engine& e) : engine(e), filter(e.Layers()) {
   boxHull.m_swapped = true;
   dispatcher.registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &hullBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, &boxHull);
+  // Capsule pairs take a manifold only while they touch (see CapsulePairAlgorithm.h).
+  dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &capsulePair);
   // Moving boxes are matched against the static ones once per step, in the pair search, rather than
   // each time one of them moves.
   broadphase.m_deferedcollide = true;

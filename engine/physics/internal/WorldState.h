@@ -7,6 +7,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/internal/CapsuleBoxAlgorithm.h"
+#include "engine/physics/internal/CapsulePairAlgorithm.h"
+#include "engine/physics/internal/ConstraintSolver.h"
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/HullBoxAlgorithm.h"
 #include "engine/physics/internal/PairFilter.h"
@@ -92,9 +94,10 @@ struct WorldState {
   BoxPairAlgorithm::CreateFunc<CapsuleBoxAlgorithm> boxCapsule;
   BoxPairAlgorithm::CreateFunc<HullBoxAlgorithm> hullBox;
   BoxPairAlgorithm::CreateFunc<HullBoxAlgorithm> boxHull;
+  CapsulePairAlgorithm::CreateFunc capsulePair;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ConstraintSolver solver;
   SimulationWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   ContactTracker contacts;

@@ -99,7 +99,7 @@ fi
 # Header-only libraries come from the Debian packages the desktop build uses; each gets a folder of
 # its own, so that no other host header reaches emscripten's include path.
 mkdir -p "$deps/prefix/include"
-for lib in glm nlohmann CLI; do
+for lib in glm nlohmann CLI stb tiny_gltf.h; do
   ln -sfn "/usr/include/$lib" "$deps/prefix/include/$lib"
 done
 

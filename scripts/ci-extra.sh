@@ -42,4 +42,4 @@ ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/save_fuzz -max_total_time=60 -max_le
 echo "== save fuzzing found nothing"
 
 echo "== the browser build, in headless chromium"
-JOBS=$jobs bash scripts/test-web.sh
+JOBS=$jobs SWINGRUN_DESKTOP="build/$preset/app/swingrun" bash scripts/test-web.sh

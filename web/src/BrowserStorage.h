@@ -13,6 +13,11 @@ inline constexpr const char* kDataFolder = "/data";
 // more after it, so the last write is always kept.
 void SyncToBrowser();
 
+// Writes every file of the data folder to IndexedDB in one transaction, started before this returns,
+// for when the page is hidden or goes away: an asynchronous sync would first read what IndexedDB holds
+// and might never get to write.
+void FlushToBrowser();
+
 // A random identifier made on the first visit and kept in the browser's localStorage; the same on
 // every visit from this browser until its storage is cleared.
 std::string BrowserInstallId();

@@ -5,6 +5,7 @@
 
 #include "bot/Bot.h"
 #include "bot/LevelStart.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
@@ -14,11 +15,14 @@
 #include "engine/services/AdServices.h"
 #include "engine/services/AnalyticsServices.h"
 #include "engine/ui/InputState.h"
-#include "engine/ui/UiEventSystem.h"
+#include "frontend/GameView.h"
+#include "frontend/audio/OpenAlAudioDevice.h"
+#include "frontend/render/BodyPoseHistory.h"
 #include "game/GameModule.h"
 #include "game/flow/GameC.h"
 #include "game/flow/LevelController.h"
 #include "game/save/SLS.h"
+#include "game/save/SaveLoadSystem.h"
 #include "web/src/WebPlatform.h"
 
 namespace web {
@@ -46,6 +50,9 @@ bool WebGame::Boot(const std::string& content, const std::string& dataFolder, st
     store.Save();
   }
   game::Install(*engine_);
+  frontend::GameView::Attach(*engine_);
+  // The page's sound goes through OpenAL's Web Audio context; the page resumes it on the first touch.
+  engine_->GetSystem<engine::AudioSystem>().SetDevice(std::make_unique<frontend::OpenAlAudioDevice>());
   if (std::string why; !engine::InstallDesktopAds(*engine_, content, engine::AdSettings{}, &why)) return fail(why);
   library_ = std::make_shared<engine::ContentLibrary>(content, engine_->GetSystem<engine::ComponentRegistry>(),
                                                       engine_->Layers());
@@ -68,28 +75,11 @@ bool WebGame::Boot(const std::string& content, const std::string& dataFolder, st
 
 void WebGame::Resize(int width, int height) {
   if (!engine_ || width <= 0 || height <= 0) return;
-  height_ = height;
   engine_->GetSystem<engine::InputState>().SetScreenSize(width, height);
 }
 
-engine::Vec2 WebGame::ToScreen(float x, float y) const { return {x, static_cast<float>(height_) - y}; }
-
-void WebGame::PointerDown(float x, float y) {
-  if (engine_ && !quitted_) engine_->GetSystem<engine::UiEventSystem>().PointerDown(ToScreen(x, y));
-}
-
-void WebGame::PointerMove(float x, float y) {
-  if (engine_ && !quitted_) engine_->GetSystem<engine::UiEventSystem>().PointerMove(ToScreen(x, y));
-}
-
-void WebGame::PointerUp(float x, float y) {
-  if (engine_ && !quitted_) engine_->GetSystem<engine::UiEventSystem>().PointerUp(ToScreen(x, y));
-}
-
-void WebGame::Frame(float seconds) {
-  if (!engine_ || quitted_) return;
-  // A level's result stands until the next run starts.
-  if (LevelController* level = LevelController::Instance(); level && level->IsGameGoes) lastEnd_.clear();
+void WebGame::Step(float seconds) {
+  engine_->GetSystem<frontend::BodyPoseHistory>().BeginFrame();
   // The bot plays in fixed frames, as it does headless, so a run in the browser is the run it makes
   // anywhere else with the same seed.
   if (bot_) {
@@ -99,6 +89,32 @@ void WebGame::Frame(float seconds) {
     return;
   }
   engine_->Tick(std::clamp(seconds, 0.001f, 1.0f / 30.0f));
+}
+
+void WebGame::Frame(float seconds) {
+  if (!engine_ || quitted_) return;
+  if (options_.stopAt > 0.0 && engine_->Time().time >= options_.stopAt - 1e-9) return;
+  // A level's result stands until the next run starts.
+  LevelController* level = LevelController::Instance();
+  if (level && level->IsGameGoes) lastEnd_.clear();
+  // A bench run hurries to the finish fight: several of the bot's frames to each one drawn.
+  const bool hurry = options_.bench && bot_ && !(level && level->IsFinishFight());
+  for (int i = 0; i < (hurry ? 8 : 1); ++i) Step(seconds);
+}
+
+bool WebGame::Timing() const {
+  if (!options_.bench || !engine_ || quitted_ || frameMs_.size() >= kTimedFrames) return false;
+  LevelController* level = LevelController::Instance();
+  return level && level->IsFinishFight();
+}
+
+void WebGame::RecordFrame(double milliseconds) {
+  if (frameMs_.size() < kTimedFrames) frameMs_.push_back(milliseconds);
+}
+
+void WebGame::Hidden() {
+  if (!engine_ || quitted_) return;
+  if (SaveLoadSystem* saves = SaveLoadSystem::Instance(); saves && saves->NeedSave()) saves->SaveData();
 }
 
 void WebGame::Quit() {
@@ -113,8 +129,13 @@ std::string WebGame::Status() const {
   status["frames"] = engine_ ? engine_->Time().frameCount : 0;
   status["wins"] = wins_;
   status["losses"] = losses_;
+  status["time"] = engine_ ? engine_->Time().time : 0.0;
+  SaveLoadSystem* saves = SaveLoadSystem::Instance();
+  status["savePending"] = saves && saves->NeedSave();
+  if (options_.bench) status["frameMs"] = frameMs_;
   const SaveLoadData* data = SLS::Data();
   status["level"] = data ? data->Game.Level.Value() + 1 : 0;
+  status["coins"] = data ? data->Game.Coins.Value() : 0;
   std::string phase = "loading";
   if (LevelController* level = LevelController::Instance(); level && level->Player() && level->Stick()) {
     if (level->IsGameGoes) {
@@ -122,6 +143,7 @@ std::string WebGame::Status() const {
     } else {
       phase = lastEnd_.empty() ? "start" : lastEnd_;
     }
+    status["finish"] = level->IsFinishFight();
     const engine::Vec3 weapon = level->Stick()->transform().Position();
     status["weapon"] = {weapon.x, weapon.y, weapon.z};
     if (engine::Camera* camera = engine_ ? engine::Camera::Main(*engine_) : nullptr) {

@@ -1,6 +1,8 @@
 #include "web/src/WebOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
 
 namespace web {
 
@@ -10,6 +12,14 @@ bool ParseWebOptions(int argc, char** argv, WebOptions& options, std::string* er
   app.add_option("--level", options.level, "start at this level")->check(CLI::Range(1, 1000000));
   app.add_option("--seed", options.seed, "the random seed");
   app.add_flag("--fresh", options.fresh, "start from an empty profile");
+  app.add_option("--stop-at", options.stopAt, "stand still from this many game seconds on")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            const double t = std::strtod(text.c_str(), nullptr);
+            return std::isfinite(t) && t >= 0.0 && t <= 3600.0 ? std::string() : "needs 0 to 3600 seconds";
+          },
+          "SECONDS"));
+  app.add_flag("--bench", options.bench, "time the frames of the bot's finish fight");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

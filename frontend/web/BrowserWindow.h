@@ -1,0 +1,66 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "frontend/WindowLayer.h"
+
+struct EmscriptenTouchEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenKeyboardEvent;
+
+namespace frontend {
+
+// The window layer in a web page: a WebGL 2 context on the page's canvas (the element given by
+// `canvasSelector`), its drawing surface kept at the canvas's CSS size times the device pixel ratio
+// (a change comes as a Resize event), the page's touches as fingers (numbered in the order they came
+// down, so the first finger is pointer 0) and the mouse as pointer 0. The browser shows a frame when
+// the page's animation frame callback returns, so Swap has nothing to do; there is no debug overlay.
+// One at a time per page.
+class BrowserWindow final : public WindowLayer {
+ public:
+  static constexpr int kMaxFingers = 10;
+
+  explicit BrowserWindow(std::string canvasSelector = "#canvas");
+  ~BrowserWindow() override;
+  BrowserWindow(const BrowserWindow&) = delete;
+  BrowserWindow& operator=(const BrowserWindow&) = delete;
+
+  // `settings` are the desktop's: the page decides the canvas's size, the browser the swap rate.
+  bool Open(const WindowSettings& settings, std::string* error) override;
+  bool Poll(InputEvent& event) override;
+  void Swap() override {}
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  double Now() const override;
+  void BeginOverlay() override {}
+  void EndOverlay() override {}
+  bool OverlayWantsPointer() const override { return false; }
+  // `x`, `y`: CSS pixels of the canvas, origin top-left.
+  void InjectMouse(InputEvent::Kind kind, int x, int y) override;
+  void InjectKey(Key key) override;
+
+  // Waits until the GL work of the frame so far is done (for timing a frame).
+  void Finish() const;
+
+ private:
+  static int OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
+  static int OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
+  static int OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
+  void FitCanvas();
+  // The page's viewport position in CSS pixels (origin top-left) to drawing pixels (origin bottom-left).
+  engine::Vec2 FromClient(double clientX, double clientY) const;
+  int FingerSlot(long finger, bool add);
+  void Push(InputEvent::Kind kind, engine::Vec2 position, int pointer);
+
+  std::string canvas_;
+  int context_ = 0;
+  int width_ = 0, height_ = 0;
+  double cssLeft_ = 0.0, cssTop_ = 0.0, cssWidth_ = 0.0, cssHeight_ = 0.0;
+  std::vector<long> fingers_;  // the touch identifier in each pointer slot, -1 when free
+  bool mouseDown_ = false;
+  std::deque<InputEvent> queue_;
+};
+
+}  // namespace frontend

@@ -19,8 +19,6 @@ namespace frontend {
 
 namespace {
 
-constexpr int kMaxFingers = 10;
-
 // Mesa's drivers keep allocations they never free and are unloaded when the context goes, after which
 // a leak checker cannot say whose the leaks were. In sanitizer builds the GL libraries stay loaded to the
 // end, so that the leak report names them and their suppressions (tests/frontend/lsan.supp) apply.
@@ -43,7 +41,7 @@ void KeepGlLibrariesLoaded() {
 
 }  // namespace
 
-SdlWindow::SdlWindow() { fingers_.assign(kMaxFingers, -1); }
+SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
   if (imgui_) {
@@ -117,20 +115,6 @@ engine::Vec2 SdlWindow::FromWindow(float x, float y) const {
   return {x * sx, static_cast<float>(height_) - y * sy};
 }
 
-int SdlWindow::FingerSlot(long long finger, bool add) {
-  for (int i = 0; i < kMaxFingers; ++i) {
-    if (fingers_[static_cast<size_t>(i)] == finger) return i;
-  }
-  if (!add) return -1;
-  for (int i = 0; i < kMaxFingers; ++i) {
-    if (fingers_[static_cast<size_t>(i)] == -1) {
-      fingers_[static_cast<size_t>(i)] = finger;
-      return i;
-    }
-  }
-  return -1;
-}
-
 bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
   switch (e.type) {
     case SDL_QUIT:
@@ -173,7 +157,7 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const int slot = FingerSlot(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+      const int slot = fingers_.Slot(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
       if (slot < 0) return false;
       out.kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown
                  : e.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp
@@ -181,7 +165,7 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
       out.position =
           engine::Vec2(e.tfinger.x * static_cast<float>(width_), (1.0f - e.tfinger.y) * static_cast<float>(height_));
       out.pointer = slot;
-      if (e.type == SDL_FINGERUP) fingers_[static_cast<size_t>(slot)] = -1;
+      if (e.type == SDL_FINGERUP) fingers_.Free(slot);
       return true;
     }
     default:

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "frontend/FingerSlots.h"
 #include "frontend/WindowLayer.h"
 
 struct SDL_Window;
@@ -37,7 +36,6 @@ class SdlWindow final : public WindowLayer {
  private:
   bool Translate(const SDL_Event& e, InputEvent& out);
   engine::Vec2 FromWindow(float x, float y) const;
-  int FingerSlot(long long finger, bool add);
   void RefreshSize();
 
   SDL_Window* window_ = nullptr;
@@ -45,7 +43,7 @@ class SdlWindow final : public WindowLayer {
   bool imgui_ = false;
   bool sdlStarted_ = false;
   int width_ = 0, height_ = 0;
-  std::vector<long long> fingers_;  // the finger in each pointer slot, -1 when free
+  FingerSlots fingers_;
 };
 
 }  // namespace frontend

@@ -23,22 +23,27 @@ EM_JS(void, CanvasOrigin, (const char* selector, double* left, double* top), {
 
 }  // namespace
 
-BrowserWindow::BrowserWindow(std::string canvasSelector) : canvas_(std::move(canvasSelector)) {
-  fingers_.assign(kMaxFingers, -1);
-}
+BrowserWindow::BrowserWindow(std::string canvasSelector) : canvas_(std::move(canvasSelector)) {}
 
 BrowserWindow::~BrowserWindow() {
   if (context_ <= 0) return;
-  const char* canvas = canvas_.c_str();
-  emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  Listen(false);
   emscripten_webgl_destroy_context(context_);
+}
+
+void BrowserWindow::Listen(bool on) {
+  const char* canvas = canvas_.c_str();
+  void* self = on ? this : nullptr;
+  // The canvas takes every touch: no scrolling, zooming or mouse events made up from them.
+  emscripten_set_touchstart_callback(canvas, self, EM_TRUE, on ? OnTouch : nullptr);
+  emscripten_set_touchmove_callback(canvas, self, EM_TRUE, on ? OnTouch : nullptr);
+  emscripten_set_touchend_callback(canvas, self, EM_TRUE, on ? OnTouch : nullptr);
+  emscripten_set_touchcancel_callback(canvas, self, EM_TRUE, on ? OnTouch : nullptr);
+  // A press starts on the canvas; its moves and release are followed beyond it.
+  emscripten_set_mousedown_callback(canvas, self, EM_TRUE, on ? OnMouse : nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, on ? OnMouse : nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, on ? OnMouse : nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, on ? OnKey : nullptr);
 }
 
 bool BrowserWindow::Open(const WindowSettings&, std::string* error) {
@@ -65,17 +70,7 @@ bool BrowserWindow::Open(const WindowSettings&, std::string* error) {
   }
   FitCanvas();
   queue_.clear();  // the first size is read through Width() and Height(), not as a resize
-  const char* canvas = canvas_.c_str();
-  // The canvas takes every touch: no scrolling, zooming or mouse events made up from them.
-  emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
-  emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
-  emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
-  emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
-  // A press starts on the canvas; its moves and release are followed beyond it.
-  emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+  Listen(true);
   return true;
 }
 
@@ -124,20 +119,6 @@ engine::Vec2 BrowserWindow::FromClient(double clientX, double clientY) const {
   return {static_cast<float>(x * sx), static_cast<float>(height_ - y * sy)};
 }
 
-int BrowserWindow::FingerSlot(long finger, bool add) {
-  for (int i = 0; i < kMaxFingers; ++i) {
-    if (fingers_[static_cast<size_t>(i)] == finger) return i;
-  }
-  if (!add) return -1;
-  for (int i = 0; i < kMaxFingers; ++i) {
-    if (fingers_[static_cast<size_t>(i)] == -1) {
-      fingers_[static_cast<size_t>(i)] = finger;
-      return i;
-    }
-  }
-  return -1;
-}
-
 void BrowserWindow::Push(InputEvent::Kind kind, engine::Vec2 position, int pointer) {
   InputEvent e;
   e.kind = kind;
@@ -151,7 +132,7 @@ int BrowserWindow::OnTouch(int type, const EmscriptenTouchEvent* event, void* se
   for (int i = 0; i < event->numTouches; ++i) {
     const EmscriptenTouchPoint& t = event->touches[i];
     if (!t.isChanged) continue;
-    const int slot = w.FingerSlot(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
+    const int slot = w.fingers_.Slot(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
     if (slot < 0) continue;  // more fingers than pointers, or one that came down before the game
     const engine::Vec2 at = w.FromClient(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
@@ -160,7 +141,7 @@ int BrowserWindow::OnTouch(int type, const EmscriptenTouchEvent* event, void* se
       w.Push(InputEvent::Kind::PointerMove, at, slot);
     } else {
       w.Push(InputEvent::Kind::PointerUp, at, slot);
-      w.fingers_[static_cast<size_t>(slot)] = -1;
+      w.fingers_.Free(slot);
     }
   }
   return EM_TRUE;

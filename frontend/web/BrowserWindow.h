@@ -2,8 +2,8 @@
 
 #include <deque>
 #include <string>
-#include <vector>
 
+#include "frontend/FingerSlots.h"
 #include "frontend/WindowLayer.h"
 
 struct EmscriptenTouchEvent;
@@ -20,8 +20,6 @@ namespace frontend {
 // One at a time per page.
 class BrowserWindow final : public WindowLayer {
  public:
-  static constexpr int kMaxFingers = 10;
-
   explicit BrowserWindow(std::string canvasSelector = "#canvas");
   ~BrowserWindow() override;
   BrowserWindow(const BrowserWindow&) = delete;
@@ -48,17 +46,18 @@ class BrowserWindow final : public WindowLayer {
   static int OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
   static int OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
   static int OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
+  // Starts (or stops) taking the page's touch, mouse and key events.
+  void Listen(bool on);
   void FitCanvas();
   // The page's viewport position in CSS pixels (origin top-left) to drawing pixels (origin bottom-left).
   engine::Vec2 FromClient(double clientX, double clientY) const;
-  int FingerSlot(long finger, bool add);
   void Push(InputEvent::Kind kind, engine::Vec2 position, int pointer);
 
   std::string canvas_;
   int context_ = 0;
   int width_ = 0, height_ = 0;
   double cssLeft_ = 0.0, cssTop_ = 0.0, cssWidth_ = 0.0, cssHeight_ = 0.0;
-  std::vector<long> fingers_;  // the touch identifier in each pointer slot, -1 when free
+  FingerSlots fingers_;
   bool mouseDown_ = false;
   std::deque<InputEvent> queue_;
 };

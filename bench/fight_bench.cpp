@@ -225,11 +225,15 @@ int main(int argc, char** argv) {
     bench::Figure("fight.collapse_ms_per_frame_n1000", g_collapseMs);
     bench::Figure("fight.collapse_bodies_awake_after_3s", g_collapseAwake);
     std::printf(
-        "# fight.vs_plain_bullet_n*, fight.growth_ratio_2000_1000 depend on: the capsule/box contact search,\n"
-        "#   the skipped look-ahead, four solver passes, deferred static pairs, contact reports only where\n"
-        "#   someone listens, single-volume bodies without a compound (engine/physics/README.md)\n"
-        "# fight.allocs_per_frame (the worst N) depends on: contact report buffers, Bullet's pools\n"
+        "# fight.vs_plain_bullet_n*, fight.growth_ratio_2000_1000 depend on: the capsule/box and capsule/capsule\n"
+        "#   contact searches, the skipped look-ahead, four solver passes, islands joined by touch,\n"
+        "#   deferred static pairs, contact reports only where someone listens, single-volume bodies without a\n"
+        "#   compound (engine/physics/README.md); about a third of the engine's frame is not physics at all\n"
+        "#   (starting components, posing the limbs, the enemies' own updates)\n"
+        "# fight.allocs_per_frame (the worst N) depends on: contact report buffers, Bullet's pools, manifolds\n"
+        "#   held only by touching capsule pairs, the solver's arrays growing by doubling\n"
         "# fight.collapse_* depend on: SwingTwistJoint (8 passes, stop ERP 0.9), collision groups, the limbs'\n"
-        "#   inertia scale and sleep thresholds, the capsule/box and ball/box searches\n");
+        "#   inertia scale and sleep thresholds, islands joined by touch, resting in place, the capsule/box and\n"
+        "#   ball/box searches\n");
   });
 }

@@ -1,7 +1,5 @@
 #include "engine/physics/internal/IslandSolver.h"
 
-#include <algorithm>
-
 namespace engine::physics_detail {
 
 namespace {
@@ -37,35 +35,23 @@ void IslandSolver::processIsland(btCollisionObject** bodies, int numBodies, btPe
     while (next_ < count_ && IslandOf(*constraints_[next_]) == islandId) ++next_;
     last = next_;
   }
-  int passes = info_->m_numIterations;
-  for (int i = first; i < last; ++i) passes = std::max(passes, constraints_[i]->getOverrideNumSolverIterations());
-  auto it = std::find_if(groups_.begin(), groups_.end(), [passes](const Group& g) { return g.passes == passes; });
-  if (it == groups_.end()) {
-    groups_.emplace_back();
-    it = groups_.end() - 1;
-    it->passes = passes;
-  }
-  Group& g = *it;
-  for (int i = 0; i < numBodies; ++i) g.bodies.push_back(bodies[i]);
+  for (int i = 0; i < numBodies; ++i) bodies_.push_back(bodies[i]);
   for (int i = 0; i < numManifolds; ++i) {
-    if (manifolds[i]->getNumContacts() > 0) g.manifolds.push_back(manifolds[i]);
+    if (manifolds[i]->getNumContacts() > 0) manifolds_.push_back(manifolds[i]);
   }
-  for (int i = first; i < last; ++i) g.constraints.push_back(constraints_[i]);
-  if (g.manifolds.size() + g.constraints.size() > kGroupSize) Solve(g);
+  for (int i = first; i < last; ++i) joints_.push_back(constraints_[i]);
+  if (manifolds_.size() + joints_.size() > kGroupSize) Solve();
 }
 
-void IslandSolver::End() {
-  for (Group& g : groups_) Solve(g);
-}
+void IslandSolver::End() { Solve(); }
 
-void IslandSolver::Solve(Group& g) {
-  if (g.bodies.size() == 0) return;
-  solver_->solveGroup(&g.bodies[0], g.bodies.size(), g.manifolds.size() ? &g.manifolds[0] : nullptr, g.manifolds.size(),
-                      g.constraints.size() ? &g.constraints[0] : nullptr, g.constraints.size(), *info_, nullptr,
-                      dispatcher_);
-  g.bodies.resize(0);
-  g.manifolds.resize(0);
-  g.constraints.resize(0);
+void IslandSolver::Solve() {
+  if (bodies_.size() == 0) return;
+  solver_->solveGroup(&bodies_[0], bodies_.size(), manifolds_.size() ? &manifolds_[0] : nullptr, manifolds_.size(),
+                      joints_.size() ? &joints_[0] : nullptr, joints_.size(), *info_, nullptr, dispatcher_);
+  bodies_.resize(0);
+  manifolds_.resize(0);
+  joints_.resize(0);
 }
 
 }  // namespace engine::physics_detail

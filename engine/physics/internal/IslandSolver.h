@@ -3,16 +3,18 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <vector>
-
 namespace engine::physics_detail {
 
-// Solves the awake islands of a step, each with the passes its own contacts and joints need. Bullet's
-// stock callback gathers small islands into one group, and a group is solved with the largest pass
-// count of any joint in it: every contact of every corpse got the ten passes of the hero's weapon
-// hinge. Here islands are gathered only with islands that need the same count. Manifolds without a
-// point are left out (they hold nothing to solve, and with islands joined by touch their two bodies
-// may lie in different islands).
+// Solves the awake islands of a step as Bullet's stock callback does (small islands gathered into
+// groups of about 128 contacts and joints, each group one call to the solver), with the manifolds that
+// hold no point left out: they hold nothing to solve, and with islands joined by touch
+// (ContactIslands) their two bodies may lie in different islands, where the solver would move a body
+// of one island inside the other's group too.
+//
+// Pass counts need no grouping: Bullet's solver runs a group for the largest pass count of its joints,
+// but solves contact rows only in the first m_numIterations passes and each joint's rows only in its
+// own count, so a corpse beside the hero's weapon hinge gets its own 8 joint passes and 4 contact
+// passes either way.
 class IslandSolver : public btSimulationIslandManager::IslandCallback {
  public:
   // `constraints` holds the step's enabled joints, ordered by island (see IslandOf).
@@ -26,13 +28,7 @@ class IslandSolver : public btSimulationIslandManager::IslandCallback {
   static int IslandOf(const btTypedConstraint& c);
 
  private:
-  struct Group {
-    int passes = 0;
-    btAlignedObjectArray<btCollisionObject*> bodies;
-    btAlignedObjectArray<btPersistentManifold*> manifolds;
-    btAlignedObjectArray<btTypedConstraint*> constraints;
-  };
-  void Solve(Group& g);
+  void Solve();
 
   btContactSolverInfo* info_ = nullptr;
   btConstraintSolver* solver_ = nullptr;
@@ -40,7 +36,9 @@ class IslandSolver : public btSimulationIslandManager::IslandCallback {
   btTypedConstraint** constraints_ = nullptr;
   int count_ = 0;
   int next_ = 0;  // the first joint not yet handed out (islands arrive in rising order)
-  std::vector<Group> groups_;
+  btAlignedObjectArray<btCollisionObject*> bodies_;
+  btAlignedObjectArray<btPersistentManifold*> manifolds_;
+  btAlignedObjectArray<btTypedConstraint*> joints_;
 };
 
 }  // namespace engine::physics_detail

@@ -16,8 +16,8 @@ struct BodyState;
 // bodies' own and the look-ahead is skipped; the placements after the step are worked out by the
 // solver's integration as always.
 //
-// Islands are joined by touch and each is solved with its own pass count (ContactIslands,
-// IslandSolver). A body of the engine's (one with a BodyState) also counts as still once it has
+// Islands are joined by touch (ContactIslands) and solved without point-less manifolds
+// (IslandSolver). A body of the engine's (one with a BodyState) also counts as still once it has
 // stayed in place for a moment, however it trembles there (see updateActivationState).
 class SimulationWorld : public btDiscreteDynamicsWorld {
  public:

@@ -10,13 +10,14 @@ namespace engine {
 
 namespace {
 
-std::string ContextName(const Object* context) {
-  if (!context) return {};
-  if (auto* go = dynamic_cast<const GameObject*>(context)) return go->Name();
-  if (auto* c = dynamic_cast<const Component*>(context)) {
-    if (c->gameObject()) return c->gameObject()->Name();
+void AssignContextName(const Object* context, std::string& out) {
+  out.clear();
+  if (!context) return;
+  if (auto* go = dynamic_cast<const GameObject*>(context)) {
+    out.assign(go->Name());
+  } else if (auto* c = dynamic_cast<const Component*>(context)) {
+    if (c->gameObject()) out.assign(c->gameObject()->Name());
   }
-  return {};
 }
 
 // The engine a context object lives in, or nullptr.
@@ -59,10 +60,15 @@ const char* ToString(LogLevel level) {
   return "?";
 }
 
-Logger::Logger() = default;
+Logger::Logger() : sinks_(std::make_shared<const SinkList>()) {}
 
 void Logger::Write(LogLevel level, std::string_view text, const Object* context) {
-  LogLine line{level, std::string(text), ContextName(context)};
+  LogLine nested;
+  const bool outer = !writing_;
+  LogLine& line = outer ? line_ : nested;
+  line.level = level;
+  line.text.assign(text);
+  AssignContextName(context, line.context);
   if (console_ && level >= consoleLevel_) {
     if (line.context.empty()) {
       std::fprintf(stderr, "[%s] %s\n", ToString(level), line.text.c_str());
@@ -70,25 +76,40 @@ void Logger::Write(LogLevel level, std::string_view text, const Object* context)
       std::fprintf(stderr, "[%s] %s (%s)\n", ToString(level), line.text.c_str(), line.context.c_str());
     }
   }
-  if (sinks_.empty()) return;
   // A sink may add or remove sinks, itself included: walk the sinks there were when the line came,
-  // skipping those removed meanwhile. The entries stay alive while they are walked.
-  const std::vector<std::shared_ptr<SinkEntry>> snapshot = sinks_;
-  for (const auto& entry : snapshot) {
+  // skipping those removed meanwhile. The list and its entries stay alive while they are walked.
+  const std::shared_ptr<const SinkList> sinks = sinks_;
+  if (sinks->empty()) return;
+  writing_ = true;
+  struct Done {
+    bool& writing;
+    bool outer;
+    ~Done() {
+      if (outer) writing = false;
+    }
+  } done{writing_, outer};
+  for (const auto& entry : *sinks) {
     if (!entry->removed) entry->sink(line);
   }
 }
 
 Logger::SinkId Logger::AddSink(Sink sink) {
-  sinks_.push_back(std::make_shared<SinkEntry>(SinkEntry{nextId_, std::move(sink)}));
+  auto next = std::make_shared<SinkList>(*sinks_);
+  next->push_back(std::make_shared<SinkEntry>(SinkEntry{nextId_, std::move(sink)}));
+  sinks_ = std::move(next);
   return nextId_++;
 }
 
 void Logger::RemoveSink(SinkId id) {
-  for (auto& s : sinks_) {
-    if (s->id == id) s->removed = true;
+  auto next = std::make_shared<SinkList>();
+  for (const auto& s : *sinks_) {
+    if (s->id == id) {
+      s->removed = true;
+    } else {
+      next->push_back(s);
+    }
   }
-  sinks_.erase(std::remove_if(sinks_.begin(), sinks_.end(), [](auto& s) { return s->removed; }), sinks_.end());
+  sinks_ = std::move(next);
 }
 
 namespace Log {

@@ -43,7 +43,14 @@ class Logger {
     Sink sink;
     bool removed = false;
   };
-  std::vector<std::shared_ptr<SinkEntry>> sinks_;
+  using SinkList = std::vector<std::shared_ptr<SinkEntry>>;
+  // Never changed once shared: adding or removing a sink puts a new list in its place, so that a line
+  // walks the list there was when it came without copying it.
+  std::shared_ptr<const SinkList> sinks_;
+  // The line handed to the sinks, reused so that a line fits in the room the earlier ones left; a line
+  // written by a sink while it runs gets its own.
+  LogLine line_;
+  bool writing_ = false;
   SinkId nextId_ = 1;
   bool console_ = true;
   LogLevel consoleLevel_ = LogLevel::Info;

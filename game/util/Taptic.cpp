@@ -67,5 +67,6 @@ void Taptic::Awake() {
 void Taptic::LateUpdate() {
   isTicedOnThisFrame = false;
   weightOfTic = 0;
-  engine::Log::Debug(std::string("Taptic log isTicedOnThisFrame ") + (isTicedOnThisFrame ? "True" : "False"));
+  // Whole literals rather than a string built every frame.
+  engine::Log::Debug(isTicedOnThisFrame ? "Taptic log isTicedOnThisFrame True" : "Taptic log isTicedOnThisFrame False");
 }

@@ -52,6 +52,24 @@ TEST_F(LoggerSinks, ASinkRemovedOrAddedWhileALineIsWalkedMissesThatLine) {
   EXPECT_EQ(heard, (std::vector<std::string>{"a:one", "a:two", "new:two"}));
 }
 
+TEST_F(LoggerSinks, ALineWrittenByASinkLeavesTheLineBeingWalkedIntact) {
+  bool nested = false;
+  logger.AddSink([&](const LogLine& l) {
+    heard.push_back("a:" + l.text);
+    if (!nested) {
+      nested = true;
+      logger.Write(LogLevel::Warning, "a sink's own line, long enough to need its own room");
+    }
+  });
+  logger.AddSink([&](const LogLine& l) { heard.push_back("b:" + l.text + ":" + engine::ToString(l.level)); });
+  logger.Write(LogLevel::Info, "the first line");
+  logger.Write(LogLevel::Info, "two");
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"a:the first line", "a:a sink's own line, long enough to need its own room",
+                                      "b:a sink's own line, long enough to need its own room:warning",
+                                      "b:the first line:info", "a:two", "b:two:info"}));
+}
+
 TEST(LogContext, ALineAboutAnObjectGoesToTheLoggerOfItsEngine) {
   engine::Engine older;
   auto& thing = older.CreateObject("thing");

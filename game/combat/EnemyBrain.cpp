@@ -1,6 +1,8 @@
 #include "game/combat/EnemyBrain.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
@@ -131,22 +133,55 @@ void EnemyBrain::StartBlink() {
   engine().CombatRoutines().Start(Blink(), this);
 }
 
-template <class Fn>
-void EnemyBrain::ForEachRenderer(Fn&& fn) {
-  if (engine::Renderer* r = _renderer.Get()) fn(*r);
+std::vector<engine::Ref<engine::Renderer>> EnemyBrain::Renderers() const {
+  // `_renderer` and the renderer of every limb: a blink colours the whole body.
+  std::vector<engine::Ref<engine::Renderer>> out;
+  out.reserve(_limbRenderers.size() + 1);
+  if (engine::Renderer* r = _renderer.Get()) out.emplace_back(r);
   for (const auto& limb : _limbRenderers) {
-    if (engine::Renderer* r = limb.Get()) fn(*r);
+    if (limb) out.push_back(limb);
   }
+  return out;
 }
 
-engine::Routine EnemyBrain::Blink() {
-  ForEachRenderer([this](engine::Renderer& r) {
-    r.MaterialColor(_flashColor);
-    engine::TweenMaterialColor(r, _startColor, kFlashBackDuration).SetEase(engine::Ease::InQuart);
-  });
+void EnemyBrain::PartBlink(engine::GameObject& piece) {
+  if (piece.IsDestroyed() || !piece.ActiveInHierarchy()) return;
+  const std::vector<engine::Renderer*> looks = piece.GetComponentsInChildren<engine::Renderer>(true);
+  const bool enemyStays = IsActiveAndEnabled() && !gameObject()->IsDestroyed();
+  std::vector<engine::Ref<engine::Renderer>> renderers;
+  if (enemyStays) renderers = Renderers();
+  for (engine::Renderer* r : looks) {
+    if (std::find(renderers.begin(), renderers.end(), engine::Ref<engine::Renderer>(r)) == renderers.end()) {
+      renderers.emplace_back(r);
+    }
+  }
+  if (renderers.empty()) return;
+  // The piece has no component of its own on its root: one of its looks carries the routine, which
+  // ends with the piece.
+  const engine::Component* host = enemyStays ? static_cast<const engine::Component*>(this) : nullptr;
+  for (engine::Renderer* r : looks) {
+    if (!host && !r->IsDestroyed() && r->gameObject()->ActiveInHierarchy()) host = r;
+  }
+  if (!host) return;
+  engine().CombatRoutines().Start(BlinkRoutine(std::move(renderers), _flashColor, _startColor), host);
+}
+
+engine::Routine EnemyBrain::Blink() { return BlinkRoutine(Renderers(), _flashColor, _startColor); }
+
+engine::Routine EnemyBrain::BlinkRoutine(std::vector<engine::Ref<engine::Renderer>> renderers, engine::Color flash,
+                                         engine::Color start) {
+  for (const auto& ref : renderers) {
+    if (engine::Renderer* r = ref.Get()) {
+      r->MaterialColor(flash);
+      engine::TweenMaterialColor(*r, start, kFlashBackDuration).SetEase(engine::Ease::InQuart);
+    }
+  }
   co_await engine::WaitSeconds{kFlashHold};
-  ForEachRenderer(
-      [](engine::Renderer& r) { engine::TweenMaterialColor(r, kGrey, kGreyDuration).SetEase(engine::Ease::InCirc); });
+  for (const auto& ref : renderers) {
+    if (engine::Renderer* r = ref.Get()) {
+      engine::TweenMaterialColor(*r, kGrey, kGreyDuration).SetEase(engine::Ease::InCirc);
+    }
+  }
 }
 
 void EnemyBrain::RegisterType(engine::ComponentRegistry& registry) {

@@ -63,6 +63,10 @@ class EnemyBrain : public engine::Component {
   void FinishDeath(const engine::Vec3& hitNormal);
   // One blink, for each piece of an enemy that a sword has cut.
   void PartBlink();
+  // One blink for `piece`, a piece a cut made of this enemy or of a part of it: the enemy and the piece
+  // flash and grey together. A cut of the whole body takes the enemy's own object away at the end of
+  // the frame; the blink then lives on the piece (which outlasts it) and colours the piece.
+  void PartBlink(engine::GameObject& piece);
   // The level-end handler: on a loss the enemy stops and dances.
   void GameEnd(bool isWin);
   // The blink routine, not yet started: flash, back to the start colour, then grey.
@@ -82,11 +86,11 @@ class EnemyBrain : public engine::Component {
   void CalculateDistance();
   void Attack();
   void StartBlink();
+  std::vector<engine::Ref<engine::Renderer>> Renderers() const;
+  // Flash, back to `start`, then grey; it holds what it colours, so it may outlive the enemy.
+  static engine::Routine BlinkRoutine(std::vector<engine::Ref<engine::Renderer>> renderers, engine::Color flash,
+                                      engine::Color start);
   void Push(const engine::Vec3& hitNormal, float factor);
-  // `_renderer` and the renderer of every limb: a blink colours the whole body.
-  template <class Fn>
-  void ForEachRenderer(Fn&& fn);
-
   bool _isDead = false;
   engine::Ref<engine::GameObject> _playerTransform;
   bool _isAlive = true;

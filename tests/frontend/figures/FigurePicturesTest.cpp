@@ -195,7 +195,7 @@ TEST_F(FigurePictures, ARunningEnemyMovesItsLimbs) {
   EXPECT_GT(changed, 60);
 }
 
-TEST_F(FigurePictures, AnEnemyCutInTwoShowsItsHalvesInItsColour) {
+TEST_F(FigurePictures, AnEnemyCutInTwoFlashesShowsItsHalvesInItsColourThenGreys) {
   engine::GameObject& enemy = Make("Enemy", Vec3(0.0f));
   Frames(10);
   Capture();
@@ -209,8 +209,19 @@ TEST_F(FigurePictures, AnEnemyCutInTwoShowsItsHalvesInItsColour) {
   Frames(2);
   ASSERT_TRUE(result.cut);
   Capture();
-  EXPECT_GT(Find(EnemyLike).count, whole.count * 3 / 4);
+  EXPECT_GT(Find([](const Rgb& p) { return Neutral(p) && p.r > 110; }).count, whole.count / 2) << "both halves flash";
+  EXPECT_LT(Find(EnemyLike).count, whole.count / 4);
+
+  // Back in its colour once the flash has faded, before the grey sets in.
+  Frames(22);
+  Capture();
+  EXPECT_GT(Find(EnemyLike).count, whole.count / 2);
   EXPECT_LT(Find(Whitish).count, 10) << "the pieces of the cut limbs are not white";
+
+  Frames(96);
+  Capture();
+  EXPECT_LT(Find(EnemyLike).count, 10) << "both halves greyed all over";
+  EXPECT_GT(Find([](const Rgb& p) { return Neutral(p) && p.r < 170; }).count, whole.count / 4);
 }
 
 TEST_F(FigurePictures, TheHeroLiesLowAfterAnEnemyKillsHim) {

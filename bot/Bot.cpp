@@ -39,7 +39,8 @@ bool Visible(CanvasGroupUI* panel) {
 
 }  // namespace
 
-Bot::Bot(engine::Engine& engine, BotSettings settings) : engine_(&engine), settings_(settings) {}
+Bot::Bot(engine::Engine& engine, BotSettings settings, std::uint64_t seed)
+    : engine_(&engine), settings_(settings), hand_(seed) {}
 
 engine::Button* Bot::VisibleResultButton() const {
   MenuUI* menu = MenuUI::Instance();
@@ -95,6 +96,7 @@ void Bot::Step(float dt) {
   if (!LevelReady()) {
     if (finger_ == Finger::Down) Release();
     readyFrames_ = 0;
+    wanderDrawn_ = false;
     return;
   }
   if (readyFrames_++ < (retries_ % 6) * 11) return;
@@ -175,7 +177,7 @@ void Bot::Steer() {
     arc = std::max(limit, glm::radians(settings_.strikeArc));
   }
   // A less able hand aims off the target, wandering slowly from one side to the other.
-  if (settings_.aimError > 0.0f) wanted += glm::radians(settings_.aimError) * std::sin(frame_ * 0.05f);
+  if (settings_.aimError > 0.0f) wanted += glm::radians(settings_.aimError) * AimWander();
   wanted = std::clamp(wanted, -arc, arc);
   // The finger pushes the weapon in its own axes (finger right is its right): a spring towards the wanted
   // angle, damped by the weapon's own sideways speed.
@@ -184,6 +186,18 @@ void Bot::Steer() {
     sideways = glm::dot(body->Velocity(), stick->transform().Right());
   const float push = (wanted - angle) * radius * settings_.gain - sideways * settings_.damping;
   Drag(Delayed(std::clamp(push, -settings_.maxStep, settings_.maxStep)), home, screen);
+}
+
+// Where the aim's wander stands this frame, from -1 to 1. Each level's run starts it at a phase and
+// swings it at a rate drawn for that run (a swing of 1.3 to 3.5 s), so runs with other seeds meet the
+// same enemies with the aim elsewhere.
+float Bot::AimWander() {
+  if (!wanderDrawn_) {
+    wanderDrawn_ = true;
+    wanderPhase_ = std::uniform_real_distribution<float>(0.0f, 2.0f * glm::pi<float>())(hand_);
+    wanderRate_ = std::uniform_real_distribution<float>(0.03f, 0.08f)(hand_);
+  }
+  return std::sin(wanderPhase_ + static_cast<float>(frame_) * wanderRate_);
 }
 
 // The finger movement of `reactionDelay` seconds ago: what the bot saw then is what it acts on now.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -42,10 +44,12 @@ struct BotSettings {
 //     over the track during the run, and sweeps it through that enemy once it is near, from whatever
 //     side it comes; the hammer, which whirls on its own, it only nudges along;
 //   - after a loss it waits a little longer before the next run, so a retry does not repeat the last;
+//   - with an aim error its aim wanders to and fro, in a rhythm that each level's run draws anew from
+//     `seed`: the same seed plays the same way, other seeds miss elsewhere;
 //   - a moment after a result screen appears it taps its button.
 class Bot {
  public:
-  explicit Bot(engine::Engine& engine, BotSettings settings = {});
+  explicit Bot(engine::Engine& engine, BotSettings settings = {}, std::uint64_t seed = 1);
 
   void Step(float dt);
 
@@ -63,6 +67,7 @@ class Bot {
   void Release();
   void Drag(float dx, const engine::Vec2& home, const engine::Vec2& screen);
   float Delayed(float dx);
+  float AimWander();
 
   engine::Engine* engine_;
   BotSettings settings_;
@@ -81,6 +86,10 @@ class Bot {
   float clock_ = 0.0f;                            // game seconds the bot has steered
   std::deque<std::pair<float, float>> pushes_;    // finger movements waiting for the reaction delay
   float delayedPush_ = 0.0f;                      // the latest that is due
+  std::mt19937_64 hand_;                          // draws the aim's wander, from the seed
+  bool wanderDrawn_ = false;                      // this level's wander has been drawn
+  float wanderPhase_ = 0.0f;                      // where in its swing the wander starts, radians
+  float wanderRate_ = 0.05f;                      // radians of its swing per frame
 };
 
 }  // namespace app

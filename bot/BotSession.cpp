@@ -110,7 +110,7 @@ bool BotSession::Boot(std::string* error) {
       lastCoins_ = coins;
     });
   }
-  bot_ = std::make_unique<Bot>(*engine_, options_.bot);
+  bot_ = std::make_unique<Bot>(*engine_, options_.bot, options_.seed);
   return true;
 }
 

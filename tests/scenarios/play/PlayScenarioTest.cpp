@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bot/BotSession.h"
+#include "engine/core/GameObject.h"
+#include "game/flow/LevelController.h"
 
 namespace {
 
@@ -31,12 +33,12 @@ class PlayScenario : public ::testing::Test {
   }
 
   // Boots a session on the shipped content; false with `bootError` set when the game cannot start.
-  bool Start(const fs::path& folder, bool fresh, app::BotSettings bot = {}) {
+  bool Start(const fs::path& folder, bool fresh, app::BotSettings bot = {}, std::uint64_t seed = 7) {
     app::SessionOptions options;
     options.content = SWINGRUN_CONTENT_DIR;
     options.dataFolder = folder.string();
     options.fresh = fresh;
-    options.seed = 7;
+    options.seed = seed;
     options.levelTimeLimit = 180.0f;
     options.bot = bot;
     options.keepTrace = true;
@@ -155,6 +157,33 @@ TEST_F(PlayScenario, FirstSixLevelsAreWonOneAfterAnother) {
     }
   }
   EXPECT_EQ(expected, 7);
+}
+
+TEST_F(PlayScenario, AnAimErrorWandersByTheSeedSoOtherSeedsMissElsewhere) {
+  // The level report measures a weaker bot's win rate over seeds: its aim must wander differently with
+  // each seed, and the same way again with the same one.
+  app::BotSettings unsteady;
+  unsteady.aimError = 12.0f;
+  int plays = 0;
+  auto weaponPath = [&](std::uint64_t seed) {
+    const fs::path folder = data / ("play" + std::to_string(++plays));
+    fs::create_directories(folder);
+    EXPECT_TRUE(Start(folder, true, unsteady, seed)) << bootError;
+    std::vector<float> across;  // the weapon's offset across the track, twice a second of the run
+    for (int i = 0; i < 12; ++i) {
+      session->PlaySeconds(0.5f);
+      LevelController* level = LevelController::Instance();
+      if (!level || !level->Stick()) return across;
+      across.push_back(level->Stick()->transform().Position().x);
+    }
+    session.reset();
+    return across;
+  };
+  const std::vector<float> first = weaponPath(1);
+  ASSERT_EQ(first.size(), 12u);
+  EXPECT_EQ(weaponPath(1), first);
+  EXPECT_NE(weaponPath(2), first);
+  EXPECT_NE(weaponPath(3), first);
 }
 
 TEST_F(PlayScenario, LostLevelIsRestartedNotAdvanced) {

@@ -53,6 +53,30 @@ void Summarise(LevelSummary& level) {
   level.medianSpawned = Median(spawned);
 }
 
+WinRate LevelReport::Overall() const {
+  WinRate all;
+  for (const LevelSummary& l : levels) {
+    if (all.runs == 0) all.firstLevel = l.level;
+    all.lastLevel = l.level;
+    all.wins += l.wins;
+    all.runs += static_cast<int>(l.runs.size());
+  }
+  return all;
+}
+
+std::vector<WinRate> LevelReport::ByGroups(int size) const {
+  std::vector<WinRate> out;
+  if (size < 1) return out;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (i % static_cast<std::size_t>(size) == 0) out.push_back({levels[i].level, levels[i].level, 0, 0});
+    WinRate& group = out.back();
+    group.lastLevel = levels[i].level;
+    group.wins += levels[i].wins;
+    group.runs += static_cast<int>(levels[i].runs.size());
+  }
+  return out;
+}
+
 std::vector<int> LevelReport::Unwinnable() const {
   std::vector<int> out;
   for (const LevelSummary& l : levels) {
@@ -69,8 +93,21 @@ std::vector<int> LevelReport::OutsideDuration() const {
   return out;
 }
 
+namespace {
+
+nlohmann::json ToJson(const WinRate& rate) {
+  return {{"levels", {rate.firstLevel, rate.lastLevel}},
+          {"wins", rate.wins},
+          {"runs", rate.runs},
+          {"percent", Rounded(rate.Percent())}};
+}
+
+}  // namespace
+
 nlohmann::json ToJson(const LevelReport& report) {
   const ReportRecord& rec = report.record;
+  nlohmann::json groups = nlohmann::json::array();
+  for (const WinRate& group : report.ByGroups(kCurveGroup)) groups.push_back(ToJson(group));
   nlohmann::json levels = nlohmann::json::array();
   for (const LevelSummary& l : report.levels) {
     nlohmann::json losses = nlohmann::json::array();
@@ -112,6 +149,8 @@ nlohmann::json ToJson(const LevelReport& report) {
           {"duration_range", {kShortestLevel, kLongestLevel}},
           {"levels_not_won", report.Unwinnable()},
           {"levels_outside_duration", report.OutsideDuration()},
+          {"win_rate", ToJson(report.Overall())},
+          {"win_rate_by_ten_levels", std::move(groups)},
           {"levels", std::move(levels)}};
 }
 

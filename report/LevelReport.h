@@ -59,10 +59,25 @@ struct ReportRecord {
   float levelTimeLimit = 240.0f;
 };
 
+// Wins over the runs of a stretch of the level list.
+struct WinRate {
+  int firstLevel = 0, lastLevel = 0;
+  int wins = 0, runs = 0;
+  double Percent() const { return runs > 0 ? 100.0 * wins / runs : 0.0; }
+};
+
+// The levels are grouped by ten for the difficulty curve: a weaker bot's win rate should fall from
+// one group to the next.
+constexpr int kCurveGroup = 10;
+
 struct LevelReport {
   ReportRecord record;
   std::vector<LevelSummary> levels;
 
+  WinRate Overall() const;
+  // The win rate of every `size` levels in list order (the last group may be shorter); none when
+  // `size` is below 1.
+  std::vector<WinRate> ByGroups(int size) const;
   std::vector<int> Unwinnable() const;
   std::vector<int> OutsideDuration() const;
   // 0 when every level was won at least once, else 1.

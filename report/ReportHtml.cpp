@@ -90,8 +90,10 @@ std::string ReportHtml(const LevelReport& report) {
 
   const auto unwinnable = report.Unwinnable();
   const auto outside = report.OutsideDuration();
+  const WinRate overall = report.Overall();
   html += "<h2>Overall</h2>\n<p>" + std::to_string(report.levels.size()) + " levels, " +
-          std::to_string(rec.seeds.size()) + " runs each.</p>\n";
+          std::to_string(rec.seeds.size()) + " runs each; the bot won " + std::to_string(overall.wins) + " of " +
+          std::to_string(overall.runs) + " runs (" + Num(overall.Percent()) + " %).</p>\n";
   html += unwinnable.empty() ? "<p class=\"ok\">The bot won every level at least once.</p>\n"
                              : "<p class=\"bad\">Levels the bot cannot win: " + Levels(unwinnable) + "</p>\n";
   html += outside.empty() ? "<p class=\"ok\">Every level lasts " + Num(kShortestLevel) + " to " + Num(kLongestLevel) +
@@ -102,6 +104,11 @@ std::string ReportHtml(const LevelReport& report) {
   BarChart wins{"win rate per level", "%", {}, 100.0, {}};
   BarChart seconds{"game seconds per level (median, bar: range)", " s", {}, 0.0, {kShortestLevel, kLongestLevel}};
   BarChart kills{"kills per level (median)", "", {}, 0.0, {}};
+  BarChart curve{"win rate per ten levels", "%", {}, 100.0, {}};
+  for (const WinRate& group : report.ByGroups(kCurveGroup)) {
+    curve.bars.push_back({std::to_string(group.firstLevel) + "-" + std::to_string(group.lastLevel), group.Percent(),
+                          std::nullopt, std::nullopt});
+  }
   for (const LevelSummary& l : report.levels) {
     const std::string label = std::to_string(l.level);
     const double runs = static_cast<double>(l.runs.size());
@@ -109,7 +116,7 @@ std::string ReportHtml(const LevelReport& report) {
     seconds.bars.push_back({label, l.medianSeconds, l.minSeconds, l.maxSeconds});
     kills.bars.push_back({label, l.medianKills, std::nullopt, std::nullopt});
   }
-  html += "<div class=\"charts\">\n" + wins.Svg() + seconds.Svg() + kills.Svg() + "</div>\n";
+  html += "<div class=\"charts\">\n" + curve.Svg() + wins.Svg() + seconds.Svg() + kills.Svg() + "</div>\n";
 
   html += "<h2>Levels</h2>\n<table class=\"levels\">\n";
   html += Row({"level", "scene", "weapon", "wins", "game seconds", "kills", "best combo", "coins", "enemies placed",

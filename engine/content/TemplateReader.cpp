@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::array<const char*, 8> kObjectKeys = {"name",      "active",     "layer",    "tag",
                                                     "transform", "components", "children", "template"};
-constexpr std::array<const char*, 6> kPlacedCopyKeys = {"name", "active", "layer", "tag", "transform", "template"};
+constexpr std::array<const char*, 7> kPlacedCopyKeys = {"name",      "active",   "layer",    "tag",
+                                                        "transform", "template", "overrides"};
 
 template <size_t N>
 bool Allowed(const std::array<const char*, N>& keys, const std::string& key) {
@@ -288,7 +289,7 @@ bool TemplateReader::ReadPlacedCopy(const nlohmann::json& j, const std::string& 
       Join(parentPath, nameIt != j.end() && nameIt->is_string() ? nameIt->get<std::string>() : "GameObject");
   for (auto& [key, value] : j.items()) {
     if (!Allowed(kPlacedCopyKeys, key)) {
-      Problem(shownPath, key, "a placed template takes only name, active, layer, tag and transform");
+      Problem(shownPath, key, "a placed template takes only name, active, layer, tag, transform and overrides");
     }
   }
   if (!ref.is_string()) {
@@ -318,7 +319,37 @@ bool TemplateReader::ReadPlacedCopy(const nlohmann::json& j, const std::string& 
   // The placement's own values win over the template's.
   ReadCommon(j, shownPath, node);
   info.path = Join(parentPath, node.name);
+  ReadOverrides(j, info.path, name, node, info);
   return true;
+}
+
+void TemplateReader::ReadOverrides(const nlohmann::json& j, const std::string& path, const std::string& templateName,
+                                   const TemplateNode& node, NodeInfo& info) {
+  const auto it = j.find("overrides");
+  if (it == j.end()) return;
+  if (!it->is_object()) {
+    Problem(path, "overrides",
+            std::string("needs an object of component types and their fields, not ") + JsonDocument::KindName(*it));
+    return;
+  }
+  bool ok = true;
+  for (auto& [type, fields] : it->items()) {
+    const bool present = std::any_of(node.components.begin(), node.components.end(),
+                                     [&](const ComponentRecipe& c) { return c.type == type; });
+    if (!present) {
+      std::string has;
+      for (const ComponentRecipe& c : node.components) has += (has.empty() ? "" : ", ") + c.type;
+      Problem(path, "overrides." + type,
+              "template '" + templateName + "' has no " + type + " component on its root" +
+                  (has.empty() ? std::string(" (it has none)") : " (it has " + has + ")"));
+      ok = false;
+    } else if (!fields.is_object()) {
+      Problem(path, "overrides." + type,
+              std::string("needs an object of fields and their values, not ") + JsonDocument::KindName(fields));
+      ok = false;
+    }
+  }
+  if (ok) info.overrides.push_back(&*it);
 }
 
 bool TemplateReader::ReadCommon(const nlohmann::json& j, const std::string& path, TemplateNode& node) {
@@ -404,29 +435,12 @@ void TemplateReader::ReadFields(const NodeInfo& info, TemplateNode& node) {
       if (!type) continue;
       std::vector<FieldSetter> setters;
       bool enabled = true;
-      for (auto& [key, value] : (*comps)[i].items()) {
-        if (key == "type") continue;
-        const std::string field = type->name + "." + key;
-        if (key == "enabled") {
-          if (!value.is_boolean()) {
-            Problem(info.path, field, std::string("needs true or false, not ") + JsonDocument::KindName(value));
-          } else {
-            enabled = value.get<bool>();
-          }
-          continue;
+      ReadComponentFields((*comps)[i], true, info, *type, setters, enabled);
+      // Setters run in order: an override's value lands after the template's.
+      for (const nlohmann::json* overrides : info.overrides) {
+        if (const auto o = overrides->find(recipe.type); o != overrides->end()) {
+          ReadComponentFields(*o, false, info, *type, setters, enabled);
         }
-        const FieldInfo* f = type->FindField(key);
-        if (!f) {
-          Problem(info.path, field, "unknown field of " + type->name);
-          continue;
-        }
-        ScopeResolver resolver(*this, info.scope);
-        FieldSetter setter = f->read(value, resolver);
-        if (!setter) {
-          Problem(info.path, field, resolver.error.empty() ? "refused" : resolver.error);
-          continue;
-        }
-        setters.push_back(std::move(setter));
       }
       recipe.configure = [setters = std::move(setters), enabled](Component& c, InstantiateContext& ctx) {
         for (const FieldSetter& s : setters) s(c, ctx);
@@ -435,6 +449,35 @@ void TemplateReader::ReadFields(const NodeInfo& info, TemplateNode& node) {
     }
   }
   for (size_t i = 0; i < node.children.size(); ++i) ReadFields(info.children[i], node.children[i]);
+}
+
+void TemplateReader::ReadComponentFields(const nlohmann::json& fields, bool ownEntry, const NodeInfo& info,
+                                         const ComponentTypeInfo& type, std::vector<FieldSetter>& setters,
+                                         bool& enabled) {
+  for (auto& [key, value] : fields.items()) {
+    if (ownEntry && key == "type") continue;
+    const std::string field = type.name + "." + key;
+    if (key == "enabled") {
+      if (!value.is_boolean()) {
+        Problem(info.path, field, std::string("needs true or false, not ") + JsonDocument::KindName(value));
+      } else {
+        enabled = value.get<bool>();
+      }
+      continue;
+    }
+    const FieldInfo* f = type.FindField(key);
+    if (!f) {
+      Problem(info.path, field, "unknown field of " + type.name);
+      continue;
+    }
+    ScopeResolver resolver(*this, info.scope);
+    FieldSetter setter = f->read(value, resolver);
+    if (!setter) {
+      Problem(info.path, field, resolver.error.empty() ? "refused" : resolver.error);
+      continue;
+    }
+    setters.push_back(std::move(setter));
+  }
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -34,6 +35,9 @@ class TemplateReader {
     int scope = 0;                         // the scope its components' references resolve in
     int topOfScope = -1;                   // the scope this object is the top of, for a placed copy
     std::string innerName;                 // its name inside that scope
+    // A placed copy's field overrides for the components of its root, {"Type": {"field": value}}: a
+    // variant's first, then the placement's, each later one winning.
+    std::vector<const nlohmann::json*> overrides;
     std::vector<NodeInfo> children;
   };
   struct Top {
@@ -50,7 +54,13 @@ class TemplateReader {
   bool ReadCommon(const nlohmann::json& j, const std::string& path, TemplateNode& node);
   bool ReadTransform(const nlohmann::json& j, const std::string& path, TemplateNode& node);
   void CollectTops(const NodeInfo& info, const TemplateNode& node);
+  void ReadOverrides(const nlohmann::json& j, const std::string& path, const std::string& templateName,
+                     const TemplateNode& node, NodeInfo& info);
   void ReadFields(const NodeInfo& info, TemplateNode& node);
+  // The fields of one component entry (`ownEntry`: the component's own, with its "type") or of an
+  // override of it, as setters appended to `setters`.
+  void ReadComponentFields(const nlohmann::json& fields, bool ownEntry, const NodeInfo& info,
+                           const ComponentTypeInfo& type, std::vector<FieldSetter>& setters, bool& enabled);
   std::shared_ptr<Template> Finish(std::shared_ptr<Template> tmpl, const NodeInfo& rootInfo, bool scene);
   void Problem(const std::string& object, const std::string& field, const std::string& message);
 

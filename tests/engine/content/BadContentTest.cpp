@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"placed missing template", true, R"({"objects": [{"template": "Nope", "name": "N"}]})",
                 "bad.json: N: template: template 'Nope' could not be loaded (see templates/Nope.json)"},
         BadCase{"placed template adding components", true, R"({"objects": [{"template": "Nope", "components": []}]})",
-                "bad.json: GameObject: components: a placed template takes only name, active, layer, tag and "
-                "transform"}),
+                "bad.json: GameObject: components: a placed template takes only name, active, layer, tag, transform "
+                "and overrides"}),
     CaseName);
 
 class DeepNestingTest : public LoaderFixture {};

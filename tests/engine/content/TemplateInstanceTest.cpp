@@ -95,5 +95,57 @@ TEST_F(TemplateInstanceTest, AVariantPlacesAnotherTemplateAsItsRoot) {
   EXPECT_EQ(go.GetComponent<Tuning>()->Target.Get(), &go.transform().Find("Body/Hand")->gameObject());
 }
 
+TEST_F(TemplateInstanceTest, APlacedCopyOverridesFieldsOfItsRootComponentsAndOnlyItsOwn) {
+  folder.Write("templates/Enemy.json", kEnemy);
+  folder.Write("templates/FastEnemy.json", R"({"template": "Enemy", "name": "FastEnemy",
+                                               "overrides": {"Tuning": {"Speed": 4, "Count": 7}}})");
+  tmpl = library->ParseScene("Level.json", R"({"objects": [
+    {"template": "Enemy", "name": "Near", "overrides": {"Tuning": {"Speed": 9.5, "Label": "near"}}},
+    {"template": "Enemy", "name": "Plain"}
+  ]})");
+  ASSERT_NE(tmpl, nullptr) << AllProblems();
+  engine::ContentLibrary::InstantiateScene(engine, *tmpl);
+  auto tuning = [&](const char* name) { return engine.Find(name)->GetComponent<Tuning>(); };
+  EXPECT_FLOAT_EQ(tuning("Near")->Speed, 9.5f);
+  EXPECT_EQ(tuning("Near")->Label, "near");
+  // The copy's own references still point into it.
+  EXPECT_EQ(tuning("Near")->Target.Get(), &engine.Find("Near")->transform().Find("Body/Hand")->gameObject());
+  EXPECT_FLOAT_EQ(tuning("Plain")->Speed, 1.5f);
+  EXPECT_EQ(tuning("Plain")->Label, "none");
+  // A variant (a template whose root places another) overrides the same way.
+  engine::TemplatePtr fast = library->LoadTemplate("FastEnemy");
+  ASSERT_NE(fast, nullptr) << AllProblems();
+  Tuning* faster = engine.Instantiate(*fast).GetComponent<Tuning>();
+  EXPECT_FLOAT_EQ(faster->Speed, 4.0f);
+  EXPECT_EQ(faster->Count, 7);
+  EXPECT_EQ(faster->Label, "none");
+  // The template itself is unchanged.
+  GameObject& fresh = engine.Instantiate(*library->LoadTemplate("Enemy"));
+  EXPECT_FLOAT_EQ(fresh.GetComponent<Tuning>()->Speed, 1.5f);
+}
+
+TEST_F(TemplateInstanceTest, BadOverridesRefuseTheFileAndNameWhatIsWrong) {
+  folder.Write("templates/Enemy.json", kEnemy);
+  for (const auto& [overrides, expected] : std::vector<std::pair<std::string, std::string>>{
+           {R"(3)", "Level.json: E: overrides: needs an object of component types and their fields, not a number"},
+           {R"({"Marker": {}})",
+            "Level.json: E: overrides.Marker: template 'Enemy' has no Marker component on its root (it has Tuning)"},
+           {R"({"Tuning": 2})",
+            "Level.json: E: overrides.Tuning: needs an object of fields and their values, not a "
+            "number"},
+           {R"({"Tuning": {"Sped": 2}})", "Level.json: E: Tuning.Sped: unknown field of Tuning"},
+           {R"({"Tuning": {"Speed": 101}})", "Level.json: E: Tuning.Speed: 101 is outside the range 0.0 to 100.0"},
+           {R"({"Tuning": {"type": "Marker"}})", "Level.json: E: Tuning.type: unknown field of Tuning"},
+       }) {
+    SCOPED_TRACE(overrides);
+    library->ClearProblems();
+    EXPECT_EQ(library->ParseScene(
+                  "Level.json", R"({"objects": [{"template": "Enemy", "name": "E", "overrides": )" + overrides + "}]}"),
+              nullptr);
+    ASSERT_FALSE(library->Problems().empty());
+    EXPECT_EQ(library->Problems().front().ToString(), expected) << AllProblems();
+  }
+}
+
 }  // namespace
 }  // namespace content_test

@@ -188,6 +188,49 @@ TEST(LevelSummary, SumsTheRunsUpAndTellsWhatCannotBeWonOrLastsTooLong) {
   EXPECT_EQ(made.ExitStatus(), 0);
 }
 
+TEST(LevelReport, GroupsTheWinRateByTenLevelsForTheDifficultyCurve) {
+  // 23 levels of two runs: the first ten always won, the next ten once, the last three never.
+  report::LevelReport made;
+  for (int level = 1; level <= 23; ++level) {
+    report::LevelSummary l;
+    l.level = level;
+    const int wins = level <= 10 ? 2 : level <= 20 ? 1 : 0;
+    for (int seed = 1; seed <= 2; ++seed) {
+      report::RunRecord r;
+      r.level = level;
+      r.seed = static_cast<std::uint64_t>(seed);
+      r.won = seed <= wins;
+      r.gameSeconds = 30.0;
+      l.runs.push_back(r);
+    }
+    report::Summarise(l);
+    made.levels.push_back(l);
+  }
+  const auto groups = made.ByGroups(10);
+  ASSERT_EQ(groups.size(), 3u);
+  for (const auto& [index, first, last, wins, runs] :
+       std::vector<std::tuple<int, int, int, int, int>>{{0, 1, 10, 20, 20}, {1, 11, 20, 10, 20}, {2, 21, 23, 0, 6}}) {
+    EXPECT_EQ(groups[index].firstLevel, first);
+    EXPECT_EQ(groups[index].lastLevel, last);
+    EXPECT_EQ(groups[index].wins, wins);
+    EXPECT_EQ(groups[index].runs, runs);
+  }
+  EXPECT_DOUBLE_EQ(groups[1].Percent(), 50.0);
+  EXPECT_TRUE(made.ByGroups(0).empty());
+  EXPECT_EQ(made.Overall().wins, 30);
+  EXPECT_EQ(made.Overall().runs, 46);
+
+  const auto json = report::ToJson(made);
+  EXPECT_EQ(json["win_rate"]["wins"], 30);
+  ASSERT_EQ(json["win_rate_by_ten_levels"].size(), 3u);
+  EXPECT_EQ(json["win_rate_by_ten_levels"][1]["levels"], nlohmann::json::array({11, 20}));
+  EXPECT_DOUBLE_EQ(json["win_rate_by_ten_levels"][1]["percent"].get<double>(), 50.0);
+  const std::string html = report::ReportHtml(made);
+  EXPECT_NE(html.find("win rate per ten levels"), std::string::npos);
+  EXPECT_NE(html.find(">21-23<"), std::string::npos);
+  EXPECT_NE(html.find("won 30 of 46 runs"), std::string::npos);
+}
+
 TEST(RunJson, RequestsAndRecordsTravelWholeAndBadOnesAreRefused) {
   report::RunRequest request;
   request.content = "/some where/content";

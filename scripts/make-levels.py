@@ -8,6 +8,8 @@ A level source is one line per thing, in the order the hero meets them:
     noise 0.5                 the camera's noise amplitude
     run 40                    a straight piece of track, 40 m along the heading
       enemy 12.5 right        an enemy 12.5 m into this run, in the right lane
+      enemy 20 left trigger 9 one that starts its chase when the hero is 9 m away (the
+                              enemy template's own distance otherwise)
       wall 20 left            a wall beside the track that enemies are knocked into
       killzone 26 left        a pit beside the track that kills enemies thrown in
     turn right                a turn pad at the end of the run (left or right)
@@ -40,6 +42,7 @@ TURN_PAD_BACK = 1.5  # a turn pad sits this far before its corner
 ARENA_AHEAD = 14  # the arena's centre is this far past the finish
 ARENA_SIZE = 30
 SPAWNER_AHEAD = 22.0
+MAX_TRIGGER = 1000  # a trigger distance beyond any level
 
 
 class LevelError(Exception):
@@ -108,13 +111,22 @@ def read_level(path):
         elif word in SIDES:
             if not level["runs"] or len(level["runs"]) == len(level["turns"]):
                 raise LevelError(f"{where}: {word} must come after the run it stands on")
+            trigger = None
+            if word == "enemy" and len(args) >= 3 and args[2] == "trigger":
+                if len(args) != 4:
+                    raise LevelError(f"{where}: trigger needs one distance")
+                trigger = parse_number(args[3], where, "the trigger distance")
+                if not 0 < trigger <= MAX_TRIGGER:
+                    raise LevelError(f"{where}: the trigger distance must be above 0 and at most {MAX_TRIGGER} m")
+                args = args[:2]
             if len(args) != 2:
-                raise LevelError(f"{where}: {word} needs a distance into the run and a side")
+                extra = ", then optionally trigger and a distance" if word == "enemy" else ""
+                raise LevelError(f"{where}: {word} needs a distance into the run and a side{extra}")
             run = level["runs"][-1]
             distance = parse_number(args[0], where, "the distance")
             if not 0 <= distance <= run["length"]:
                 raise LevelError(f"{where}: {word} at {args[0]} m is off its run of {as_written(run['length'])} m")
-            run["things"].append((word, distance, parse_side(args[1], word, where)))
+            run["things"].append((word, distance, parse_side(args[1], word, where), trigger))
         elif word == "turn":
             if len(args) != 1 or args[0] not in ("left", "right"):
                 raise LevelError(f"{where}: turn needs left or right")
@@ -173,17 +185,20 @@ def build_scene(level):
             box(f"Track_{index + 1}", middle, heading,
                 [TRACK_WIDTH, 0.2, as_written(length + 2 * TRACK_OVERHANG)],
                 [{"type": "BoxCollider"}], -0.1))
-        for kind, distance, side in run["things"]:
+        for kind, distance, side, trigger in run["things"]:
             spot = (corner[0] + fx * distance + rx * side, corner[1] + fz * distance + rz * side)
             if kind == "enemy":
-                enemies.append({
+                enemy = {
                     "template": "Enemy",
                     "name": f"Enemy_{len(enemies) + 1}",
                     "transform": {
                         "position": [num(spot[0]), 0.0, num(spot[1])],
                         "rotation": [0, float((heading + 180) % 360), 0],
                     },
-                })
+                }
+                if trigger is not None:
+                    enemy["overrides"] = {"EnemyBrain": {"_triggerDistance": as_written(trigger)}}
+                enemies.append(enemy)
             elif kind == "wall":
                 walls.append(box(f"Wall_{len(walls) + 1}", spot, heading, [0.4, 0.6, 6],
                                  [{"type": "BoxCollider"}, {"type": "EnemyWall", "_triggerMask": ["Enemy"]}], 0.3))

@@ -53,8 +53,6 @@ async function launch() {
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding', '--mute-audio',
-    // As a phone's browser: no sound before the player touches the page.
-    '--autoplay-policy=user-gesture-required',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, timeout: 60000,

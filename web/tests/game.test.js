@@ -216,7 +216,8 @@ test('the game\'s sound, held back by the browser, starts with the first touch',
     await waitFor(page, (s) => s.phase === 'start', START_MS, 'the start screen');
     const states = () => page.evaluate(() => window.swingrunAudioContexts.map((c) => c.state));
     assert.ok((await states()).length >= 1, 'the game made its audio context');
-    // A browser that lets sound play before any touch gets the blocked state made explicitly.
+    // Headless chromium lets sound play before any touch (a phone's browser does not): the blocked state
+    // is made explicitly.
     await page.evaluate(() => Promise.all(window.swingrunAudioContexts.map((c) => c.suspend())));
     assert.ok((await states()).every((state) => state === 'suspended'), `before the touch: ${await states()}`);
     const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });

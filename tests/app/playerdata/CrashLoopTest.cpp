@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -214,12 +215,16 @@ TEST(CrashLoop, KilledBotRunsNeverDamageTheProfile) {
   ASSERT_EQ(first.code, 0) << first.err;
   const auto level = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   std::mt19937_64 random(seed);
-  // From before the profile is opened to a level or two into the run.
-  std::uniform_int_distribution<int> moment(0, static_cast<int>(level.count() * 5 / 2));
+  // From before the profile is opened to a level or two into the run. The later levels take longer
+  // than the first: while kills stop reaching a win, the span grows (up to three times its start),
+  // so that the moments around a win are still tried.
+  const double firstSpan = static_cast<double>(level.count()) * 5 / 2;
+  double span = firstSpan;
   ProfileChecker checker(data);
   std::uint64_t failures = 0;
   for (std::uint64_t i = 0; i < kills; ++i) {
-    const int ms = moment(random);
+    const int ms = std::uniform_int_distribution<int>(0, static_cast<int>(span))(random);
+    const int levelBefore = checker.Level();
     const std::string runSeed = std::to_string(random() % 1000);
     std::vector<std::string> problems;
     {
@@ -233,6 +238,7 @@ TEST(CrashLoop, KilledBotRunsNeverDamageTheProfile) {
       }
     }
     for (const std::string& p : checker.Check()) problems.push_back(p);
+    if (checker.Level() == levelBefore) span = std::min(span * 1.05, 3 * firstSpan);
     if (!problems.empty()) {
       ++failures;
       for (const std::string& p : problems) {

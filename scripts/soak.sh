@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `make soak`: the long crash loop (bot runs on one profile killed at random moments, the profile
 # checked after each kill) and the bot's memory over a 500-level run. Ends with `name value` lines:
-# soak.kills, soak.failures, soak.rss_growth_ratio_500_levels (the bot's resident memory at the end of
-# the run over the same early in it, at level 50).
+# soak.kills, soak.failures, soak.levels_played, soak.rss_growth_ratio_500_levels (the bot's resident
+# memory at the end of the run over the same early in it, at level 50).
 # SOAK_KILLS (default 1000), SOAK_LEVELS (default 500) and SWINGRUN_CRASH_SEED change the run.
 set -uo pipefail
 build=${1:-build/release}
@@ -37,10 +37,12 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 wait "$pid" || { echo "the $levels-level bot run failed:"; tail -5 "$scratch/levels.log"; failures=$((failures + 1)); }
 tail -1 "$scratch/levels.log"
-echo "bot memory: ${rss_early:-?} kB after $early levels, ${rss_end:-?} kB at the end"
+played=$(grep -c '^level ' "$scratch/levels.log")
+echo "bot memory: ${rss_early:-?} kB after $early levels, ${rss_end:-?} kB at the end (after $played levels)"
 
 echo "soak.kills ${done_kills:-0}"
 echo "soak.failures $failures"
+echo "soak.levels_played $played"  # below SOAK_LEVELS: the ratio is over the levels played
 if [ -n "$rss_early" ] && [ -n "$rss_end" ]; then
   awk -v a="$rss_early" -v b="$rss_end" 'BEGIN { printf "soak.rss_growth_ratio_500_levels %.3f\n", b / a }'
 else

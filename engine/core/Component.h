@@ -122,6 +122,9 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroying_ = false;
   bool inStartQueue_ = false;
+  // Its place among the Starts, given the first time it was awake on an active object (0: not yet). It
+  // keeps it while it waits disabled, so that enabling it later does not move its Start behind others.
+  std::uint64_t startPlace_ = 0;
   bool tornDown_ = false;  // destroy hooks have run
 };
 

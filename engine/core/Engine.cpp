@@ -189,10 +189,24 @@ void Engine::Activate(Component& c) {
     c.enabledCalled_ = true;
     c.OnEnable();
   }
-  if (!c.started_ && !c.inStartQueue_) {
-    c.inStartQueue_ = true;
-    startQueue_.push_back(&c);
+  if (!c.started_ && !c.inStartQueue_) QueueStart(c);
+}
+
+void Engine::QueueStart(Component& c) {
+  if (c.startPlace_ == 0) c.startPlace_ = nextStartPlace_++;
+  if (!c.enabled_) return;  // it joins the queue when it is enabled
+  c.inStartQueue_ = true;
+  const StartEntry entry{&c, c.startPlace_};
+  if (startQueue_.empty() || startQueue_.back().place < entry.place) {
+    startQueue_.push_back(entry);
+    return;
   }
+  // Back into its old place: ahead of the entry the Start pass is on, it waits for the next frame, as it
+  // would have had it stayed in the queue.
+  auto at = std::lower_bound(startQueue_.begin(), startQueue_.end(), entry.place,
+                             [](const StartEntry& e, std::uint64_t place) { return e.place < place; });
+  if (startCursor_ != kNoStartPass && static_cast<size_t>(at - startQueue_.begin()) <= startCursor_) ++startCursor_;
+  startQueue_.insert(at, entry);
 }
 
 void Engine::Deactivate(Component& c) {
@@ -229,21 +243,21 @@ void Engine::CancelInvokes(const Component& owner) {
 // --- the frame ---------------------------------------------------------------------------------
 
 void Engine::RunStarts() {
-  for (size_t i = 0; i < startQueue_.size(); ++i) {
-    Component* c = startQueue_[i];
+  for (startCursor_ = 0; startCursor_ < startQueue_.size(); ++startCursor_) {
+    StartEntry& entry = startQueue_[startCursor_];
+    Component* c = entry.component;
     if (!c) continue;
-    if (c->destroying_ || c->started_) {
-      c->inStartQueue_ = false;
-      startQueue_[i] = nullptr;
-      continue;
-    }
-    if (!c->IsActiveAndEnabled()) continue;  // waits until it is
-    c->started_ = true;
     c->inStartQueue_ = false;
-    startQueue_[i] = nullptr;
-    c->Start();
+    entry.component = nullptr;
+    // Destroyed, or disabled or inactive since it was queued: it leaves the queue (and comes back when enabled).
+    if (c->destroying_ || c->started_ || !c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();  // may queue more, behind the cursor or ahead of it
   }
-  startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
+  startCursor_ = kNoStartPass;
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                   [](const StartEntry& e) { return e.component == nullptr; }),
+                    startQueue_.end());
 }
 
 void Engine::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
@@ -451,9 +465,9 @@ void Engine::CompactLists() {
   prune(updateList_);
   prune(fixedList_);
   prune(lateList_);
-  startQueue_.erase(
-      std::remove_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c && c->destroying_; }),
-      startQueue_.end());
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                   [](const StartEntry& e) { return e.component && e.component->destroying_; }),
+                    startQueue_.end());
   awakeBatch_.erase(std::remove_if(awakeBatch_.begin(), awakeBatch_.end(), [](Component* c) { return c->destroying_; }),
                     awakeBatch_.end());
 }

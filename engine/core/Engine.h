@@ -166,6 +166,7 @@ class Engine {
   void EndAwakeBatch();
   void MarkDestroying(GameObject& go);
   void RunStarts();
+  void QueueStart(Component& c);
   void RunHook(std::vector<Component*>& list, void (Component::*hook)());
   void RunDelayedCalls();
   void ProcessDestroys();
@@ -198,7 +199,19 @@ class Engine {
   std::vector<Component*> updateList_;
   std::vector<Component*> fixedList_;
   std::vector<Component*> lateList_;
-  std::vector<Component*> startQueue_;
+  // Components waiting for their Start, in the order of their places (`Component::startPlace_`). A
+  // component that is disabled, or whose object is inactive, leaves the queue and costs the frame nothing;
+  // it comes back into its old place when it is enabled again. An entry whose component has started or
+  // left is emptied during the pass and removed after it.
+  struct StartEntry {
+    Component* component = nullptr;
+    std::uint64_t place = 0;
+  };
+  std::vector<StartEntry> startQueue_;
+  std::uint64_t nextStartPlace_ = 1;
+  // The entry the Start pass is on; a component put back into the queue ahead of it moves it along.
+  static constexpr size_t kNoStartPass = static_cast<size_t>(-1);
+  size_t startCursor_ = kNoStartPass;
   std::vector<Component*> awakeBatch_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

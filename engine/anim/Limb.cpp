@@ -60,6 +60,7 @@ void Limb::Build(int pose) {
   const std::vector<Vec4>& keys = Keys(pose);
   std::vector<Key>& clip = clips_[static_cast<size_t>(pose)];
   clip.clear();
+  clip.reserve(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) {
     const Vec4& k = keys[i];
     const bool finite = std::isfinite(k.x) && std::isfinite(k.y) && std::isfinite(k.z) && std::isfinite(k.w);

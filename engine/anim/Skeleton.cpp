@@ -28,17 +28,23 @@ void Skeleton::Controller(Animator* animator) {
 
 void Skeleton::Awake() {
   if (!animator_) Controller(GetComponent<Animator>());
-  limbs_.clear();
-  for (Limb* limb : gameObject()->GetComponentsInChildren<Limb>(true)) limbs_.emplace_back(limb);
+  const std::vector<Limb*> limbs = gameObject()->GetComponentsInChildren<Limb>(true);
+  limbs_.assign(limbs.begin(), limbs.end());
   posed_ = false;
 }
 
 void Skeleton::Sort() {
   for (size_t pose = 0; pose < moving_.size(); ++pose) {
-    moving_[pose].clear();
-    for (size_t i = 0; i < limbs_.size(); ++i) {
+    const auto moves = [&](size_t i) {
       const Limb* limb = limbs_[i].Get();
-      if (limb && limb->Moves(static_cast<AnimatorState>(pose))) moving_[pose].push_back(static_cast<std::uint16_t>(i));
+      return limb && limb->Moves(static_cast<AnimatorState>(pose));
+    };
+    size_t count = 0;
+    for (size_t i = 0; i < limbs_.size(); ++i) count += moves(i) ? 1 : 0;
+    moving_[pose].clear();
+    moving_[pose].reserve(count);
+    for (size_t i = 0; i < limbs_.size(); ++i) {
+      if (moves(i)) moving_[pose].push_back(static_cast<std::uint16_t>(i));
     }
   }
   sorted_ = true;

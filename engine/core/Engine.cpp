@@ -71,6 +71,7 @@ GameObject& Engine::Build(const TemplateNode& node, Transform* parent, Instantia
   go.transform_.localScale_ = node.scale;
   go.transform_.Invalidate();
   if (!node.active) go.SetActive(false);
+  go.components_.reserve(node.components.size());
   auto& made = ctx.made_[&node];
   made.object = &go;
   made.components.reserve(node.components.size());
@@ -172,9 +173,14 @@ void Engine::Register(Component& c) {
 
 void Engine::EndAwakeBatch() {
   if (--awakeBatchDepth_ > 0) return;
-  std::vector<Component*> batch;
-  batch.swap(awakeBatch_);
+  // A component woken here may start a batch of its own: it gets the spare room, or fresh room when
+  // that is taken.
+  std::vector<Component*> batch = std::move(awakeBatch_);
+  awakeBatch_ = std::move(spareAwakeBatch_);
+  awakeBatch_.clear();
   for (Component* c : batch) Activate(*c);
+  batch.clear();
+  if (batch.capacity() > spareAwakeBatch_.capacity()) spareAwakeBatch_ = std::move(batch);
 }
 
 void Engine::Activate(Component& c) {

@@ -87,8 +87,12 @@ class GameObject : public Object {
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    // Counted first, so that the list is made once at its size.
+    size_t count = 0;
+    VisitInChildren<T>(includeInactive, [&count](T*) { ++count; });
     std::vector<T*> out;
-    CollectInChildren<T>(out, includeInactive);
+    out.reserve(count);
+    VisitInChildren<T>(includeInactive, [&out](T* t) { out.push_back(t); });
     return out;
   }
   template <class T>
@@ -105,12 +109,15 @@ class GameObject : public Object {
   friend class Transform;
   friend class SceneManager;
 
-  template <class T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <class T, class F>
+  void VisitInChildren(bool includeInactive, const F& visit) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : components_) {
+      if (c->destroying_) continue;
+      if (auto* t = ComponentCast<T>(c.get())) visit(t);
+    }
     for (Transform* child : transform_.Children())
-      child->gameObject().template CollectInChildren<T>(out, includeInactive);
+      child->gameObject().template VisitInChildren<T>(includeInactive, visit);
   }
 
   void Attach(std::unique_ptr<Component> c);

@@ -45,8 +45,10 @@ void EnemyBrain::Start() {
   MovingAvialable = true;
   if (engine::Renderer* r = _renderer.Get()) _startColor = r->MaterialColor();
   _feedback = GetComponent<FeedbackPlayer>();
+  const std::vector<engine::Renderer*> renderers = gameObject()->GetComponentsInChildren<engine::Renderer>(true);
   _limbRenderers.clear();
-  for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
+  _limbRenderers.reserve(renderers.size());
+  for (engine::Renderer* r : renderers) {
     if (r != _renderer.Get()) _limbRenderers.emplace_back(r);
   }
 }

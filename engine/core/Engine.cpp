@@ -72,21 +72,23 @@ GameObject& Engine::Build(const TemplateNode& node, Transform* parent, Instantia
   go.transform_.Invalidate();
   if (!node.active) go.SetActive(false);
   go.components_.reserve(node.components.size());
-  auto& made = ctx.made_[&node];
-  made.object = &go;
-  made.components.reserve(node.components.size());
+  const size_t first = ctx.components_.size();
   for (const ComponentRecipe& recipe : node.components) {
-    made.components.push_back(recipe.create ? &recipe.create(go) : nullptr);
+    ctx.components_.push_back(recipe.create ? &recipe.create(go) : nullptr);
   }
+  ctx.made_.push_back(InstantiateContext::Made{&node, &go, first, node.components.size()});
   for (const TemplateNode& child : node.children) Build(child, &go.transform_, ctx);
   return go;
 }
 
 GameObject& Engine::Instantiate(const Template& tmpl, Transform* parent) {
   AwakeBatch batch(*this);
-  InstantiateContext ctx;
+  // The room of the last copy's context serves this one; a copy made meanwhile gets fresh room.
+  InstantiateContext ctx = std::move(spareContext_);
+  ctx.Clear();
   GameObject& root = Build(tmpl.Root(), parent, ctx);
   ctx.root_ = &root;
+  ctx.Seal();
   std::function<void(const TemplateNode&)> configure = [&](const TemplateNode& node) {
     for (size_t i = 0; i < node.components.size(); ++i) {
       Component* c = ctx.ComponentFor(node, i);
@@ -95,6 +97,8 @@ GameObject& Engine::Instantiate(const Template& tmpl, Transform* parent) {
     for (const TemplateNode& child : node.children) configure(child);
   };
   configure(tmpl.Root());
+  ctx.Clear();
+  spareContext_ = std::move(ctx);
   return root;
 }
 

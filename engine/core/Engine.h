@@ -213,7 +213,9 @@ class Engine {
   static constexpr size_t kNoStartPass = static_cast<size_t>(-1);
   size_t startCursor_ = kNoStartPass;
   std::vector<Component*> awakeBatch_;
-  std::vector<Component*> spareAwakeBatch_;  // the room of the last batch, for the next one
+  std::vector<Component*> spareAwakeBatch_;
+  InstantiateContext spareContext_;  // the room of the last copy's context, for the next one  // the room of the last
+                                     // batch, for the next one
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<TimedDestroy> timedDestroys_;

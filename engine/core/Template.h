@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -66,10 +65,19 @@ class InstantiateContext {
  private:
   friend class Engine;
   struct Made {
+    const TemplateNode* node = nullptr;
     GameObject* object = nullptr;
-    std::vector<Component*> components;
+    size_t first = 0;  // its components, from components_[first] on
+    size_t count = 0;
   };
-  std::unordered_map<const TemplateNode*, Made> made_;
+  const Made* Find(const TemplateNode& node) const;
+  // Once every object of the copy is made, before any lookup.
+  void Seal();
+  // Forgets the copy and keeps the room, for the next one.
+  void Clear();
+
+  std::vector<Made> made_;  // by node once sealed
+  std::vector<Component*> components_;
   GameObject* root_ = nullptr;
 };
 

@@ -209,7 +209,7 @@ std::shared_ptr<Template> TemplateReader::Finish(std::shared_ptr<Template> tmpl,
 }
 
 void TemplateReader::CollectTops(const NodeInfo& info, const TemplateNode& node) {
-  if (info.topOfScope >= 0) scopes_[static_cast<size_t>(info.topOfScope)].push_back(Top{info.innerName, &info, &node});
+  for (const auto& [scope, name] : info.topOf) scopes_[static_cast<size_t>(scope)].push_back(Top{name, &info, &node});
   for (size_t i = 0; i < node.children.size(); ++i) CollectTops(info.children[i], node.children[i]);
 }
 
@@ -314,8 +314,8 @@ bool TemplateReader::ReadPlacedCopy(const nlohmann::json& j, const std::string& 
   const int scope = static_cast<int>(scopes_.size());
   scopes_.emplace_back();
   if (!ReadNode(*doc, parentPath, scope, depth, node, info)) return false;
-  info.topOfScope = scope;
-  info.innerName = node.name;
+  // A variant's root is the top of its own scope and of the scope of each template it places.
+  info.topOf.emplace_back(scope, node.name);
   // The placement's own values win over the template's.
   ReadCommon(j, shownPath, node);
   info.path = Join(parentPath, node.name);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/ComponentRegistry.h"
@@ -33,8 +34,9 @@ class TemplateReader {
     const nlohmann::json* json = nullptr;  // the object's own JSON (its template's, for a placed copy)
     std::string path;                      // for messages
     int scope = 0;                         // the scope its components' references resolve in
-    int topOfScope = -1;                   // the scope this object is the top of, for a placed copy
-    std::string innerName;                 // its name inside that scope
+    // For a placed copy, each scope this object is the top of, with its name there: one for a plain
+    // template, one more for every template a variant places in turn (innermost first).
+    std::vector<std::pair<int, std::string>> topOf;
     // A placed copy's field overrides for the components of its root, {"Type": {"field": value}}: a
     // variant's first, then the placement's, each later one winning.
     std::vector<const nlohmann::json*> overrides;

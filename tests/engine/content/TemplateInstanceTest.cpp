@@ -95,6 +95,50 @@ TEST_F(TemplateInstanceTest, AVariantPlacesAnotherTemplateAsItsRoot) {
   EXPECT_EQ(go.GetComponent<Tuning>()->Target.Get(), &go.transform().Find("Body/Hand")->gameObject());
 }
 
+// A variant placed somewhere (in a scene, inside another template, or by a variant of it) keeps the
+// references of the template it places pointing into each copy.
+TEST_F(TemplateInstanceTest, APlacedVariantKeepsItsInnerTemplatesReferencesInsideEachCopy) {
+  folder.Write("templates/Enemy.json", kEnemy);
+  folder.Write("templates/BigEnemy.json", R"({"template": "Enemy", "name": "BigEnemy",
+                                              "transform": {"scale": [2, 2, 2]}})");
+  folder.Write("templates/HugeEnemy.json", R"({"template": "BigEnemy", "name": "HugeEnemy"})");
+  folder.Write("templates/Squad.json", R"({"name": "Squad", "children": [{"template": "BigEnemy", "name": "A"},
+                                                                        {"template": "HugeEnemy", "name": "B"}]})");
+  tmpl = library->ParseScene("Level.json", R"({"objects": [
+    {"template": "BigEnemy", "name": "Left"},
+    {"template": "BigEnemy", "name": "Right"},
+    {"template": "HugeEnemy", "name": "Huge"},
+    {"template": "Squad", "name": "Squad"},
+    {"name": "Director", "components": [{"type": "Tuning", "Points": ["Left/Body/Hand", "Squad/B/Body"]}]}
+  ]})");
+  ASSERT_NE(tmpl, nullptr) << AllProblems();
+  engine::ContentLibrary::InstantiateScene(engine, *tmpl);
+  GameObject* squad = engine.Find("Squad");
+  ASSERT_NE(squad, nullptr);
+  std::vector<std::pair<std::string, GameObject*>> copies = {{"Left", engine.Find("Left")},
+                                                             {"Right", engine.Find("Right")},
+                                                             {"Huge", engine.Find("Huge")},
+                                                             {"Squad/A", &squad->transform().Find("A")->gameObject()},
+                                                             {"Squad/B", &squad->transform().Find("B")->gameObject()}};
+  for (const auto& [name, copy] : copies) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(copy, nullptr);
+    auto* brain = copy->GetComponent<Tuning>();
+    ASSERT_NE(brain, nullptr);
+    GameObject* body = &copy->transform().Find("Body")->gameObject();
+    EXPECT_EQ(brain->Target.Get(), &copy->transform().Find("Body/Hand")->gameObject());
+    EXPECT_EQ(brain->MarkerRef.Get(), body->GetComponent<Marker>());
+    ASSERT_EQ(brain->Points.size(), 2u);
+    EXPECT_EQ(brain->Points[0].Get(), copy);
+    EXPECT_EQ(brain->Points[1].Get(), body);
+    EXPECT_EQ(copy->transform().LocalScale(), engine::Vec3(2, 2, 2));
+  }
+  auto* d = engine.Find("Director")->GetComponent<Tuning>();
+  ASSERT_EQ(d->Points.size(), 2u);
+  EXPECT_EQ(d->Points[0].Get(), engine.Find("Left")->GetComponent<Tuning>()->Target.Get());
+  EXPECT_EQ(d->Points[1].Get(), &squad->transform().Find("B/Body")->gameObject());
+}
+
 TEST_F(TemplateInstanceTest, APlacedCopyOverridesFieldsOfItsRootComponentsAndOnlyItsOwn) {
   folder.Write("templates/Enemy.json", kEnemy);
   folder.Write("templates/FastEnemy.json", R"({"template": "Enemy", "name": "FastEnemy",

@@ -18,20 +18,25 @@ constexpr const char* kEnemy = R"({
                 "children": [{"name": "Hand"}]}]
 })";
 
+// A copy of kEnemy whose brain points at its own hand, its own marker and itself.
+void ExpectRefersIntoItself(GameObject& copy) {
+  auto* brain = copy.GetComponent<Tuning>();
+  ASSERT_NE(brain, nullptr);
+  GameObject* body = &copy.transform().Find("Body")->gameObject();
+  EXPECT_EQ(brain->Target.Get(), &copy.transform().Find("Body/Hand")->gameObject());
+  EXPECT_EQ(brain->MarkerRef.Get(), body->GetComponent<Marker>());
+  ASSERT_EQ(brain->Points.size(), 2u);
+  EXPECT_EQ(brain->Points[0].Get(), &copy);
+  EXPECT_EQ(brain->Points[1].Get(), body);
+}
+
 TEST_F(TemplateInstanceTest, EachCopyRefersIntoItself) {
   tmpl = library->ParseTemplate("Enemy.json", kEnemy);
   ASSERT_NE(tmpl, nullptr) << AllProblems();
   GameObject& a = engine.Instantiate(*tmpl);
   GameObject& b = engine.Instantiate(*tmpl);
   for (GameObject* copy : {&a, &b}) {
-    auto* brain = copy->GetComponent<Tuning>();
-    ASSERT_NE(brain, nullptr);
-    GameObject* body = &copy->transform().Find("Body")->gameObject();
-    EXPECT_EQ(brain->Target.Get(), &copy->transform().Find("Body/Hand")->gameObject());
-    EXPECT_EQ(brain->MarkerRef.Get(), body->GetComponent<Marker>());
-    ASSERT_EQ(brain->Points.size(), 2u);
-    EXPECT_EQ(brain->Points[0].Get(), copy);
-    EXPECT_EQ(brain->Points[1].Get(), body);
+    ExpectRefersIntoItself(*copy);
   }
   EXPECT_NE(a.GetComponent<Tuning>()->Target.Get(), b.GetComponent<Tuning>()->Target.Get());
   // Destroying one copy leaves the other's references intact and the first's empty.
@@ -123,14 +128,7 @@ TEST_F(TemplateInstanceTest, APlacedVariantKeepsItsInnerTemplatesReferencesInsid
   for (const auto& [name, copy] : copies) {
     SCOPED_TRACE(name);
     ASSERT_NE(copy, nullptr);
-    auto* brain = copy->GetComponent<Tuning>();
-    ASSERT_NE(brain, nullptr);
-    GameObject* body = &copy->transform().Find("Body")->gameObject();
-    EXPECT_EQ(brain->Target.Get(), &copy->transform().Find("Body/Hand")->gameObject());
-    EXPECT_EQ(brain->MarkerRef.Get(), body->GetComponent<Marker>());
-    ASSERT_EQ(brain->Points.size(), 2u);
-    EXPECT_EQ(brain->Points[0].Get(), copy);
-    EXPECT_EQ(brain->Points[1].Get(), body);
+    ExpectRefersIntoItself(*copy);
     EXPECT_EQ(copy->transform().LocalScale(), engine::Vec3(2, 2, 2));
   }
   auto* d = engine.Find("Director")->GetComponent<Tuning>();

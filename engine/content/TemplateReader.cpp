@@ -333,7 +333,10 @@ void TemplateReader::ReadOverrides(const nlohmann::json& j, const std::string& p
     return;
   }
   bool ok = true;
-  for (auto& [type, fields] : it->items()) {
+  for (auto& item : it->items()) {
+    // Named references, not a structured binding: clang 14 cannot capture a binding in the lambda below.
+    const std::string& type = item.key();
+    const nlohmann::json& fields = item.value();
     const bool present = std::any_of(node.components.begin(), node.components.end(),
                                      [&](const ComponentRecipe& c) { return c.type == type; });
     if (!present) {

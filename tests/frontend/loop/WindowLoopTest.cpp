@@ -18,6 +18,7 @@
 #include "frontend/WindowLoop.h"
 #include "frontend/desktop/SdlWindow.h"
 #include "frontend/ui/CanvasRenderer.h"
+#include "tests/support/LevelOneOptions.h"
 
 namespace {
 
@@ -27,14 +28,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kUnit = "loop-test-interstitial";
 
 using Kind = frontend::InputEvent::Kind;
-
-app::SessionOptions Options() {
-  app::SessionOptions options;
-  options.content = std::string(SWINGRUN_SOURCE_DIR) + "/content";
-  options.seed = 5;
-  options.startLevel = 1;
-  return options;
-}
 
 // Frames of 1/60 s whatever the clock says; the facts are fixed so the panel has something to show.
 class FixedFrames final : public frontend::GameHost {
@@ -60,7 +53,7 @@ class WindowLoopTest : public ::testing::Test {
     settings.vsync = false;
     std::string error;
     ASSERT_TRUE(window.Open(settings, &error)) << error;
-    ASSERT_TRUE(view.Init(Options().content, &error)) << error;
+    ASSERT_TRUE(view.Init(testing_support::LevelOneOptions().content, &error)) << error;
     ASSERT_TRUE(session.Boot(&error)) << error;
   }
 
@@ -118,7 +111,7 @@ class WindowLoopTest : public ::testing::Test {
 
   frontend::SdlWindow window;
   frontend::GameView view;
-  app::BotSession session{Options()};
+  app::BotSession session{testing_support::LevelOneOptions()};
   bool overlayShown = false;
 
  private:

@@ -15,6 +15,7 @@
 #include "frontend/GameView.h"
 #include "frontend/WindowLoop.h"
 #include "frontend/desktop/SdlWindow.h"
+#include "tests/support/LevelOneOptions.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ std::vector<Step> DragPath() {
     steps.push_back({80 + i, frontend::InputEvent::Kind::PointerMove, 255 - 5 * i, 400 - i});
   steps.push_back({111, frontend::InputEvent::Kind::PointerUp, 105, 370});
   return steps;
-}
-
-app::SessionOptions Options() {
-  app::SessionOptions options;
-  options.content = std::string(SWINGRUN_SOURCE_DIR) + "/content";
-  options.seed = 5;
-  options.startLevel = 1;
-  return options;
 }
 
 engine::Vec3 WeaponPosition(engine::Engine& engine) {
@@ -79,7 +72,7 @@ TEST(WindowDrag, AMouseDragInTheWindowMovesTheWeaponAsTheBotsDragOfTheSamePath) 
   std::string error;
   engine::Vec3 rest, byBot;
   {
-    app::BotSession direct(Options());
+    app::BotSession direct(testing_support::LevelOneOptions());
     ASSERT_TRUE(direct.Boot(&error)) << error;
     direct.Engine().GetSystem<engine::InputState>().SetScreenSize(kWidth, kHeight);
     frontend::GameView::Attach(direct.Engine());
@@ -108,8 +101,8 @@ TEST(WindowDrag, AMouseDragInTheWindowMovesTheWeaponAsTheBotsDragOfTheSamePath) 
   ASSERT_EQ(window.Width(), kWidth);
   ASSERT_EQ(window.Height(), kHeight);
   frontend::GameView view;
-  ASSERT_TRUE(view.Init(Options().content, &error)) << error;
-  app::BotSession windowed(Options());
+  ASSERT_TRUE(view.Init(testing_support::LevelOneOptions().content, &error)) << error;
+  app::BotSession windowed(testing_support::LevelOneOptions());
   ASSERT_TRUE(windowed.Boot(&error)) << error;
   FixedFrames host(windowed);
   frontend::WindowLoop loop(window, host, view);

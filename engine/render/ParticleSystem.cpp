@@ -71,8 +71,16 @@ void ParticleSystem::EmitOne() {
   const auto& palette = main_.startColorPalette;
   p.startColor = palette.empty() ? main_.startColor
                                  : palette[static_cast<size_t>(random.Range(0, static_cast<int>(palette.size())))];
-  Age(p);
   particles_.push_back(p);
+  looksStale_ = true;
+}
+
+const std::vector<Particle>& ParticleSystem::Particles() const {
+  if (looksStale_) {
+    for (Particle& p : particles_) Age(p);
+    looksStale_ = false;
+  }
+  return particles_;
 }
 
 void ParticleSystem::Age(Particle& p) const {
@@ -96,9 +104,9 @@ void ParticleSystem::Simulate(float dt) {
     }
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
-    Age(p);
     ++i;
   }
+  looksStale_ = true;
   if (!emitting_) return;
 
   const float duration = std::max(1e-3f, Finite(main_.duration, 1.0f));

@@ -16,15 +16,23 @@ class ComponentRegistry;
 // counts as playing until its last particle has gone. With `playOnAwake` an effect plays from the start
 // each time its object becomes active, and an object going inactive clears it, so pooled effects start
 // clean. A particle's colour and size start from the main settings and follow the over-lifetime
-// gradient and curve as it ages. A steady frame allocates nothing.
+// gradient and curve as it ages; those looks are worked out when the particles are read (drawn), not
+// every frame, so an effect nobody draws (headless play) costs only its motion. A steady frame
+// allocates nothing.
 class ParticleSystem : public Component {
  public:
   ParticleMainSettings& Main() { return main_; }
   const ParticleMainSettings& Main() const { return main_; }
   ParticleEmissionSettings& Emission() { return emission_; }
   ParticleShapeSettings& Shape() { return shape_; }
-  ParticleColorGradient& ColorOverLifetime() { return colorOverLifetime_; }
-  ParticleSizeCurve& SizeOverLifetime() { return sizeOverLifetime_; }
+  ParticleColorGradient& ColorOverLifetime() {
+    looksStale_ = true;
+    return colorOverLifetime_;
+  }
+  ParticleSizeCurve& SizeOverLifetime() {
+    looksStale_ = true;
+    return sizeOverLifetime_;
+  }
 
   // Starts a new emission cycle (already playing: restarts the cycle, keeping live particles).
   void Play();
@@ -38,7 +46,8 @@ class ParticleSystem : public Component {
   // Seconds into the current emission cycle.
   float Time() const { return time_; }
 
-  const std::vector<Particle>& Particles() const { return particles_; }
+  // The live particles, each with its size and colour as it looks now.
+  const std::vector<Particle>& Particles() const;
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
 
   // Moves the effect on by `dt` seconds (Update calls it with the frame's duration).
@@ -59,7 +68,8 @@ class ParticleSystem : public Component {
   ParticleShapeSettings shape_;
   ParticleColorGradient colorOverLifetime_;
   ParticleSizeCurve sizeOverLifetime_;
-  std::vector<Particle> particles_;
+  mutable std::vector<Particle> particles_;
+  mutable bool looksStale_ = false;  // particles moved or were born since their looks were worked out
   float time_ = 0.0f;
   float rateCarry_ = 0.0f;
   bool emitting_ = false;

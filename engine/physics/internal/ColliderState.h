@@ -39,6 +39,9 @@ struct ColliderState {
   std::unique_ptr<btCollisionObject> object;  // its own object, when it is not a part of a body's shape
   std::uint64_t stamp = 0;                    // placement stamp when last matched
   int layer = 0;
+  // Whether a component hears its contacts, as found for the contact read numbered `heardGather`.
+  std::uint64_t heardGather = 0;
+  bool heard = false;
 };
 
 }  // namespace engine::physics_detail

@@ -30,7 +30,7 @@ Rigidbody* OwnerOf(const ColliderState* c) { return c->body ? c->body->owner : n
 
 // Whether any component that a report about this collider would reach listens for contacts at all:
 // those on its object and on its body's object.
-bool Listened(const ColliderState& c) {
+bool Listens(const ColliderState& c) {
   const auto listens = [](const GameObject* go) {
     if (!go) return false;
     for (const auto& comp : go->Components()) {
@@ -52,7 +52,18 @@ bool Present(const Ref<Collider>& ref, std::uint64_t id) {
 
 }  // namespace
 
+// Asked once per collider and step: a body on the track or in a heap is in many touching pairs, and
+// no component can come or go while the pairs are read.
+bool ContactTracker::Listened(ColliderState& c) const {
+  if (c.heardGather != gathers_) {
+    c.heardGather = gathers_;
+    c.heard = Listens(c);
+  }
+  return c.heard;
+}
+
 void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
+  ++gathers_;
   raw_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   Reserve(static_cast<size_t>(manifolds));

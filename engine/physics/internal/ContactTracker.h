@@ -49,12 +49,14 @@ class ContactTracker {
 
   void Reserve(size_t manifolds);
   void Deliver(const Pair& pair, Kind kind);
+  bool Listened(ColliderState& c) const;
 
   std::vector<Raw> raw_;
   std::vector<Pair> pairs_;
   std::vector<ContactPoint> loPoints_, hiPoints_;  // each pair's points seen from its lo and hi side
   std::vector<Key> previous_;
   std::vector<std::uint32_t> triggerEnters_, collisionEnters_, stays_;
+  std::uint64_t gathers_ = 0;  // steps read so far
 };
 
 }  // namespace engine::physics_detail

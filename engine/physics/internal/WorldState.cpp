@@ -157,6 +157,7 @@ void WorldState::Register(BodyState& b) {
   b.needsRebuild = true;
   bodies.push_back(&b);
   writeOrder.push_back(&b);
+  orderChanged = true;
   structureDirty = true;
 }
 
@@ -189,6 +190,7 @@ void WorldState::Register(ColliderState& c) {
   if (c.world) return;
   c.world = this;
   c.id = nextColliderId++;
+  c.heardGather = 0;
   colliders.push_back(&c);
   structureDirty = true;
 }
@@ -340,6 +342,7 @@ void WorldState::Attach(ColliderState& c, BodyState* body, bool trigger) {
   o.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   c.stamp = PlacementStamp(go.transform());
   world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  standingChanged = true;
 }
 
 void WorldState::Detach(ColliderState& c) {
@@ -347,6 +350,7 @@ void WorldState::Detach(ColliderState& c) {
   if (c.object) {
     world.removeCollisionObject(c.object.get());
     c.object.reset();
+    standingChanged = true;
   } else if (c.body) {
     auto& parts = c.body->colliders;
     parts.erase(std::remove(parts.begin(), parts.end(), &c), parts.end());
@@ -387,6 +391,7 @@ void WorldState::Rebuild(BodyState& b) {
   b.layer = go.Layer();
   b.stamp = PlacementStamp(go.transform());
   b.depth = Depth(go.transform());
+  orderChanged = true;
   world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
   b.inWorld = true;
@@ -544,7 +549,11 @@ void WorldState::SyncPlacements() {
     const std::uint64_t stamp = PlacementStamp(t);
     if (stamp != b->stamp) {
       b->stamp = stamp;
-      b->depth = Depth(t);
+      const int depth = Depth(t);
+      if (depth != b->depth) {
+        b->depth = depth;
+        orderChanged = true;
+      }
       const btTransform placement = b->FromObject(MakeTransform(t.Position(), t.Rotation()));
       b->body->setWorldTransform(placement);
       // A kinematic body keeps its previous placement so that its velocity follows from the move.
@@ -590,6 +599,7 @@ void WorldState::SyncPlacements() {
     }
     c->object->setWorldTransform(ColliderPlacement(*c->owner));
     world.updateSingleAabb(c->object.get());
+    if (!c->body) standingChanged = true;
   }
   // A size or scale change seen above rebuilds before the step.
   if (structureDirty) ResolveStructure();
@@ -601,8 +611,9 @@ void WorldState::SyncPlacements() {
 }
 
 void WorldState::WriteBack() {
-  // Parents first, so that writing a parent does not move a child body that was already written.
-  for (size_t i = 1; i < writeOrder.size(); ++i) {
+  // Parents first, so that writing a parent does not move a child body that was already written. The
+  // order is sorted again (stably) only after a body arrived or changed depth.
+  for (size_t i = 1; orderChanged && i < writeOrder.size(); ++i) {
     BodyState* b = writeOrder[i];
     size_t k = i;
     while (k > 0 && writeOrder[k - 1]->depth > b->depth) {
@@ -611,6 +622,7 @@ void WorldState::WriteBack() {
     }
     writeOrder[k] = b;
   }
+  orderChanged = false;
   for (BodyState* b : writeOrder) {
     if (!b->inWorld || !b->IsDynamic()) continue;
     Transform& t = b->owner->gameObject()->transform();
@@ -656,23 +668,19 @@ void WorldState::Step(float dt) {
 // nothing is left that could ever stop it, is put to sleep where it is. Anything that later wakes
 // it (a touch, a push, a new placement) lets it fall on; it sleeps again at the next step.
 void WorldState::SettleFallenBodies() {
-  bool any = false;
-  for (const BodyState* b : bodies) {
-    if (b && b->inWorld && b->IsDynamic() && b->body->isActive()) {
-      any = true;
-      break;
+  if (standingChanged) {
+    // The lowest still volume changes only when one arrives, leaves or is moved.
+    lowestStanding = std::numeric_limits<float>::infinity();
+    for (const ColliderState* c : colliders) {
+      if (!c || c->body || !c->object || !c->attached) continue;
+      btVector3 lo, hi;
+      c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
+      lowestStanding = std::min(lowestStanding, static_cast<float>(lo.y()));
     }
+    standingChanged = false;
   }
-  if (!any) return;
-  float lowest = std::numeric_limits<float>::infinity();
-  for (const ColliderState* c : colliders) {
-    if (!c || c->body || !c->object || !c->attached) continue;
-    btVector3 lo, hi;
-    c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
-    lowest = std::min(lowest, static_cast<float>(lo.y()));
-  }
-  if (!std::isfinite(lowest)) return;
-  const float depth = lowest - kFallenDepth;
+  if (!std::isfinite(lowestStanding)) return;
+  const float depth = lowestStanding - kFallenDepth;
   for (BodyState* b : bodies) {
     if (!b || !b->inWorld || !b->IsDynamic() || !b->body->isActive()) continue;
     btVector3 lo, hi;

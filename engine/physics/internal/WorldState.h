@@ -110,6 +110,11 @@ struct WorldState {
   std::uint64_t nextColliderId = 1;
   bool structureDirty = false;
   bool needsCompact = false;
+  bool orderChanged = false;  // writeOrder is to be sorted again
+  // The bottom of the lowest volume that does not move with a body (see SettleFallenBodies), worked
+  // out again after such a volume arrived, left or moved.
+  float lowestStanding = 0.0f;
+  bool standingChanged = true;
 };
 
 // A number that changes whenever the placement of `t` or of one of its parents (up to, not

@@ -166,5 +166,35 @@ TEST_F(PhysicsTest, DisabledBodyLeavesTheWorldAndComesBack) {
   EXPECT_LT(go.transform().Position().y, at.y);
 }
 
+// A body is put to sleep once it has fallen 50 m below the lowest volume that does not move with a body.
+// That lowest volume is found again whenever such a volume arrives, moves or leaves.
+TEST_F(PhysicsTest, FallenBodySleepsBelowTheLowestStillVolumeAsItIsNow) {
+  Floor();
+  auto& ball = Ball("ball", Vec3(0.0f, -100.0f, 0.0f));
+  auto& rb = *ball.GetComponent<Rigidbody>();
+  Step();
+  EXPECT_TRUE(rb.IsSleeping());
+  // A ledge far below: the ball is above it by far and falls on.
+  auto& ledge = e.CreateObject("ledge");
+  ledge.transform().Position(Vec3(0.0f, -1000.0f, 0.0f));
+  ledge.AddComponent<engine::BoxCollider>().Size(Vec3(4.0f, 1.0f, 4.0f));
+  rb.WakeUp();
+  Step(10);
+  EXPECT_FALSE(rb.IsSleeping());
+  EXPECT_LT(ball.transform().Position().y, -100.1f);
+  // The ledge is moved up to the floor: the ball is far below every still volume again.
+  ledge.transform().Position(Vec3(0.0f, -0.5f, 0.0f));
+  Step();
+  EXPECT_TRUE(rb.IsSleeping());
+  // Lowered again, then gone: first it falls on, then it sleeps.
+  ledge.transform().Position(Vec3(0.0f, -1000.0f, 0.0f));
+  rb.WakeUp();
+  Step(5);
+  EXPECT_FALSE(rb.IsSleeping());
+  e.Destroy(ledge);
+  Step(2);
+  EXPECT_TRUE(rb.IsSleeping());
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -93,6 +93,26 @@ TEST_F(ParticleTest, ParticlesFlyAlongTheNodeForwardAtStartSpeed) {
   EXPECT_EQ(p.color, engine::Color(1, 0.5f, 0, 1));
 }
 
+// Looks are worked out when the particles are read: however many frames pass unread, a read shows
+// each particle as its age and the current curves make it look, and a curve changed since shows.
+TEST_F(ParticleTest, ReadLooksFollowTheAgeAndTheCurvesAsTheyAreNow) {
+  ps.Main().startLifetime = ParticleRange::Constant(1.0f);
+  ps.Main().startSpeed = ParticleRange::Constant(0.0f);
+  ps.Main().startSize = ParticleRange::Constant(2.0f);
+  ps.SizeOverLifetime().keys = {{0.0f, 1.0f}, {1.0f, 0.0f}};
+  ps.ColorOverLifetime().keys = {{0.0f, engine::Color(1, 1, 1, 1)}, {1.0f, engine::Color(1, 1, 1, 0)}};
+  ps.Play();
+  ps.Emit(1);
+  EXPECT_FLOAT_EQ(ps.Particles().at(0).size, 2.0f);  // at birth
+  e.RunFrames(30, kFrame);                           // half its life, unread
+  const engine::Particle& p = ps.Particles().at(0);
+  EXPECT_NEAR(p.age, 0.5f, 1e-4f);
+  EXPECT_NEAR(p.size, 1.0f, 1e-3f);
+  EXPECT_NEAR(p.color.a, 0.5f, 1e-3f);
+  ps.SizeOverLifetime().keys = {{0.0f, 3.0f}};
+  EXPECT_NEAR(ps.Particles().at(0).size, 6.0f, 1e-5f);
+}
+
 TEST_F(ParticleTest, LoopingKeepsEmittingAndDeactivationClears) {
   ps.Main().playOnAwake = true;
   ps.Main().duration = 0.5f;

@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
         "#   compound (engine/physics/README.md); about a third of the engine's frame is not physics at all\n"
         "#   (starting components, posing the limbs, the enemies' own updates)\n"
         "# fight.allocs_per_frame (the worst N) depends on: contact report buffers, Bullet's pools, manifolds\n"
-        "#   held only by touching capsule pairs, the solver's arrays growing by doubling\n"
+        "#   held only by touching capsule pairs, the solver's and island lists sized ahead from the world's counts\n"
         "# fight.collapse_* depend on: SwingTwistJoint (8 passes, stop ERP 0.9), collision groups, the limbs'\n"
         "#   inertia scale and sleep thresholds, islands joined by touch, resting in place, the capsule/box and\n"
         "#   ball/box searches\n");

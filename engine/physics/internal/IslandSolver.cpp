@@ -43,6 +43,12 @@ void IslandSolver::processIsland(btCollisionObject** bodies, int numBodies, btPe
   if (manifolds_.size() + joints_.size() > kGroupSize) Solve();
 }
 
+void IslandSolver::Reserve(int bodies, int manifolds, int joints) {
+  if (bodies_.capacity() < bodies) bodies_.reserve(bodies);
+  if (manifolds_.capacity() < manifolds) manifolds_.reserve(manifolds);
+  if (joints_.capacity() < joints) joints_.reserve(joints);
+}
+
 void IslandSolver::End() { Solve(); }
 
 void IslandSolver::Solve() {

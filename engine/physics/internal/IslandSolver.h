@@ -22,6 +22,8 @@ class IslandSolver : public btSimulationIslandManager::IslandCallback {
              btTypedConstraint** constraints, int count);
   void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                      int islandId) override;
+  // Room for a group of every body, manifold and joint given.
+  void Reserve(int bodies, int manifolds, int joints);
   // Solves what is still gathered.
   void End();
 

@@ -1,5 +1,7 @@
 #include "engine/physics/internal/SimulationWorld.h"
 
+#include <LinearMath/btPoolAllocator.h>
+
 #include "engine/physics/internal/BodyState.h"
 #include "engine/physics/internal/Records.h"
 
@@ -23,18 +25,21 @@ bool ConstraintBefore(const btTypedConstraint* a, const btTypedConstraint* b) {
 
 SimulationWorld::SimulationWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                  btConstraintSolver* solver, btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+      solver_(dynamic_cast<ConstraintSolver*>(solver)) {
   if (m_ownsIslandManager) {
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);
   }
   m_islandManager = &islands_;
   m_ownsIslandManager = false;
+  if (const btPoolAllocator* pool = configuration->getPersistentManifoldPool()) manifoldPool_ = pool->getMaxCount();
 }
 
 SimulationWorld::~SimulationWorld() { m_islandManager = nullptr; }
 
 void SimulationWorld::solveConstraints(btContactSolverInfo& info) {
+  ReserveAhead();
   // Only enabled joints: a switched-off one has nothing to solve and would raise its island's passes.
   m_sortedConstraints.resize(0);
   for (int i = 0; i < m_constraints.size(); ++i) {
@@ -45,9 +50,29 @@ void SimulationWorld::solveConstraints(btContactSolverInfo& info) {
   islandSolver_.Begin(info, *m_constraintSolver, *dispatcher,
                       m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr, m_sortedConstraints.size());
   m_constraintSolver->prepareSolve(getNumCollisionObjects(), dispatcher->getNumManifolds());
-  m_islandManager->buildAndProcessIslands(dispatcher, this, &islandSolver_);
+  islands_.BuildAndProcess(*dispatcher, *this, islandSolver_);
   islandSolver_.End();
   m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
+// The lists of a step are made large enough for every body, joint and pooled manifold of the world,
+// and the solver's rows for an allowance of contact points per awake body (see ConstraintSolver), so
+// that a crowd whose contacts climb step by step does not grow them; they grow only as the world does.
+void SimulationWorld::ReserveAhead() {
+  const int objects = getNumCollisionObjects();
+  const int joints = m_constraints.size();
+  if (m_sortedConstraints.capacity() < joints) m_sortedConstraints.reserve(joints);
+  islands_.Reserve(objects, manifoldPool_);
+  islandSolver_.Reserve(objects, manifoldPool_, joints);
+  if (!solver_) return;
+  int awake = 0;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    const btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isActive() && !body->isStaticOrKinematicObject()) ++awake;
+  }
+  int enabled = 0;
+  for (int i = 0; i < joints; ++i) enabled += m_constraints[i]->isEnabled() ? 1 : 0;
+  solver_->Reserve(objects, awake, manifoldPool_, enabled);
 }
 
 // Bullet's rule (a body slower than its thresholds for gDeactivationTime wants to sleep; an island

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/internal/ConstraintSolver.h"
 #include "engine/physics/internal/ContactIslands.h"
 #include "engine/physics/internal/IslandSolver.h"
 
@@ -21,6 +22,7 @@ struct BodyState;
 // stayed in place for a moment, however it trembles there (see updateActivationState).
 class SimulationWorld : public btDiscreteDynamicsWorld {
  public:
+  // The solver's arrays are sized ahead when it is the engine's ConstraintSolver.
   SimulationWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                   btCollisionConfiguration* configuration);
   ~SimulationWorld() override;
@@ -53,6 +55,7 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
   }
 
  private:
+  void ReserveAhead();
   static void UpdateStockActivation(btRigidBody& body, btScalar timeStep);
   static void MarkSeen(btRigidBody& body, BodyState& state);
 
@@ -91,6 +94,8 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
   Factor factors_[kFactors];
   int next_ = 0;
   bool sweeping_ = false;
+  ConstraintSolver* solver_;  // null for another solver
+  int manifoldPool_ = 0;      // manifolds the dispatcher holds without a heap allocation
   ContactIslands islands_;
   IslandSolver islandSolver_;
 };

@@ -683,6 +683,11 @@ void WorldState::SettleFallenBodies() {
   const float depth = lowestStanding - kFallenDepth;
   for (BodyState* b : bodies) {
     if (!b || !b->inWorld || !b->IsDynamic() || !b->body->isActive()) continue;
+    // A ball, capsule or box is centred on its body: the top of its box is no lower than the centre.
+    const int shape = b->body->getCollisionShape()->getShapeType();
+    const bool centred =
+        shape == SPHERE_SHAPE_PROXYTYPE || shape == CAPSULE_SHAPE_PROXYTYPE || shape == BOX_SHAPE_PROXYTYPE;
+    if (centred && b->body->getWorldTransform().getOrigin().y() >= depth) continue;
     btVector3 lo, hi;
     b->body->getAabb(lo, hi);
     if (hi.y() >= depth) continue;

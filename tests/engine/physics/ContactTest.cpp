@@ -197,6 +197,33 @@ INSTANTIATE_TEST_SUITE_P(Matrix, LayerFilter,
                          ::testing::Values(LayerCase{8, 9, false}, LayerCase{9, 8, false}, LayerCase{8, 8, true},
                                            LayerCase{0, 9, true}, LayerCase{9, 0, true}));
 
+struct GroupCase {
+  std::uint32_t lower;
+  std::uint32_t upper;
+  bool meet;
+};
+
+class GroupFilter : public PhysicsTest, public ::testing::WithParamInterface<GroupCase> {};
+
+// Bodies of one non-zero group (the limbs of one ragdoll) pass through each other; any other two meet.
+TEST_P(GroupFilter, BodiesOfOneGroupNeverMeet) {
+  Floor();
+  auto& lower = Ball("lower", Vec3(0, 0.5f, 0));
+  lower.GetComponent<engine::Rigidbody>()->CollisionGroup(GetParam().lower);
+  auto& upper = Ball("upper", Vec3(0, 1.6f, 0));
+  upper.GetComponent<engine::Rigidbody>()->CollisionGroup(GetParam().upper);
+  auto& log = upper.AddComponent<ContactLog>();
+  Step(40);
+  int touches = 0;
+  for (const auto& entry : log.entries) touches += entry.other == "lower" ? 1 : 0;
+  EXPECT_EQ(touches > 0, GetParam().meet);
+  EXPECT_EQ(upper.transform().Position().y > 1.2f, GetParam().meet);  // on the lower ball, or through it to the floor
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, GroupFilter,
+                         ::testing::Values(GroupCase{0, 0, true}, GroupCase{1, 1, false}, GroupCase{1, 2, true},
+                                           GroupCase{1, 0, true}, GroupCase{0, 1, true}));
+
 TEST_F(PhysicsTest, LayerChangeTakesEffectAtTheNextStep) {
   e.Layers().SetCollides(8, 9, false);
   Floor(8);

@@ -75,9 +75,11 @@ btTransform BodyPlacement(const Rigidbody& rb) {
 
 std::uint64_t PlacementStamp(const Transform& t, const Transform* stop) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  // One mix per transform: its address spread over the word (a fixed odd multiple), its version in the
+  // low bits. For one chain the two never cancel; a new chain changes the addresses.
   for (const Transform* p = &t; p && p != stop; p = p->Parent()) {
-    h = Mix(h ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
-    h = Mix(h ^ p->Version());
+    const std::uint64_t at = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ull;
+    h = Mix(h ^ at ^ p->Version());
   }
   return h;
 }

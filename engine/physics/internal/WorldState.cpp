@@ -19,6 +19,7 @@
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/Records.h"
+#include "engine/physics/internal/SwingTwistConstraint.h"
 
 namespace engine::physics_detail {
 
@@ -431,18 +432,16 @@ void WorldState::BuildJoint(JointState& j) {
   j.keepFrames = false;
   j.sixAxis = nullptr;
   j.plain = nullptr;
+  j.swingTwist = nullptr;
   if (j.swing) {
     // Twists about the frames' first axis and swings it toward the other two; the anchor is held
-    // fixed. Six axes, the linear ones locked, the angular ones limited.
-    auto six = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, *b.body, j.frameOther, j.frameOwn);
-    six->setLinearLowerLimit(btVector3(0, 0, 0));
-    six->setLinearUpperLimit(btVector3(0, 0, 0));
-    six->setOverrideNumSolverIterations(kLimbJointIterations);
-    // A limb yanked about by a blow drifts off its anchor and past its limits; most of the gap is
-    // closed in the next step rather than a fifth of it.
-    for (int axis = 0; axis < 6; ++axis) six->setParam(BT_CONSTRAINT_STOP_ERP, kLimbStopErp, axis);
-    j.sixAxis = six.get();
-    j.constraint = std::move(six);
+    // fixed. A limb yanked about by a blow drifts off its anchor and past its limits; most of the gap
+    // is closed in the next step rather than a fifth of it.
+    auto limb = std::make_unique<SwingTwistConstraint>(bodyA, *b.body, j.frameOther, j.frameOwn);
+    limb->setOverrideNumSolverIterations(kLimbJointIterations);
+    limb->setParam(BT_CONSTRAINT_STOP_ERP, kLimbStopErp);
+    j.swingTwist = limb.get();
+    j.constraint = std::move(limb);
   } else if (PlainHinge(*j.hinge)) {
     // The plain hinge turns about its frames' third axis: the frames' axes are taken round by one.
     const btTransform roll(btMatrix3x3(0, 0, 1, 1, 0, 0, 0, 1, 0));
@@ -474,6 +473,7 @@ void WorldState::ReleaseJoint(JointState& j) {
   j.constraint.reset();
   j.sixAxis = nullptr;
   j.plain = nullptr;
+  j.swingTwist = nullptr;
   j.own = nullptr;
   j.connected = nullptr;
 }
@@ -483,9 +483,7 @@ void WorldState::ApplyJointSettings(JointState& j) {
   if (!j.constraint) return;
   if (j.swing) {
     const SwingTwistJoint& s = *j.swing;
-    j.sixAxis->setLimit(3, -glm::radians(s.TwistLimit()), glm::radians(s.TwistLimit()));
-    j.sixAxis->setLimit(4, -glm::radians(s.SwingLimit1()), glm::radians(s.SwingLimit1()));
-    j.sixAxis->setLimit(5, -glm::radians(s.SwingLimit2()), glm::radians(s.SwingLimit2()));
+    j.swingTwist->Limits(glm::radians(s.SwingLimit1()), glm::radians(s.SwingLimit2()), glm::radians(s.TwistLimit()));
     if (j.own) j.own->body->activate(true);
     if (j.connected) j.connected->body->activate(true);
     return;

@@ -1,6 +1,7 @@
 // Swing-and-twist joints: a limb hangs from a body at a point and turns there within its limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -81,6 +82,137 @@ TEST_F(SwingTwistJointTest, TwistsNoFurtherThanItsLimit) {
   }
   EXPECT_GT(twist, kTwist - 3.0f);
   EXPECT_LE(twist, kTwist + 3.0f);
+}
+
+// The limb's turn against the post, taken apart without the joint's help: the swing of its axis as
+// two angles (about the frame's second axis, world x, and its third, world z) and the twist about the
+// axis that is left once the swing is taken off, degrees.
+struct Turn {
+  float swing1 = 0.0f;
+  float swing2 = 0.0f;
+  float twist = 0.0f;
+};
+
+Turn TurnOf(const engine::Quat& rotation) {
+  const Vec3 down(0, -1, 0);
+  const Vec3 axis = rotation * down;
+  const float swing = std::acos(std::clamp(glm::dot(axis, down), -1.0f, 1.0f));
+  const Vec3 about = glm::cross(down, axis);
+  const float sine = glm::length(about);
+  if (sine < 1e-6f)
+    return {0.0f, 0.0f,
+            glm::degrees(2.0f * std::atan2(glm::dot(Vec3(rotation.x, rotation.y, rotation.z), down), rotation.w))};
+  const Vec3 n = about / sine;
+  const engine::Quat twist = glm::inverse(glm::angleAxis(swing, n)) * rotation;
+  float degrees = glm::degrees(2.0f * std::atan2(glm::dot(Vec3(twist.x, twist.y, twist.z), down), twist.w));
+  if (degrees > 180.0f) degrees -= 360.0f;
+  if (degrees < -180.0f) degrees += 360.0f;
+  return {glm::degrees(swing * n.x), glm::degrees(swing * n.z), degrees};
+}
+
+// Each limit holds under a hard blow toward it, alone and together: a limb of half a kilogram struck
+// at its lower end (or twisted) as hard as the shipped enemy's light limbs are, with limits that
+// differ per axis so that an axis taken for another shows.
+TEST_F(SwingTwistJointTest, HoldsEachLimitUnderAHardBlow) {
+  constexpr float kSwing1 = 30.0f;
+  constexpr float kSwing2 = 60.0f;
+  constexpr float kTwistLimit = 15.0f;
+  struct Case {
+    const char* name;
+    Vec3 blow;    // an impulse at the lower end, newton seconds
+    Vec3 spin;    // a change of angular velocity, degrees per second
+    float reach;  // the limit the blow must reach: how far the swing's ellipse (1 on its edge) or the twist goes
+  };
+  const Case cases[] = {
+      {"swing1 +", Vec3(0, 0, -2.5f), Vec3(0), 1.0f},
+      {"swing1 -", Vec3(0, 0, 2.5f), Vec3(0), 1.0f},
+      {"swing2 +", Vec3(2.5f, 0, 0), Vec3(0), 1.0f},
+      {"swing2 -", Vec3(-2.5f, 0, 0), Vec3(0), 1.0f},
+      {"both swings", Vec3(1.8f, 0, 1.8f), Vec3(0), 1.0f},
+      {"twist +", Vec3(0), Vec3(0, -1700, 0), kTwistLimit},
+      {"twist -", Vec3(0), Vec3(0, 1700, 0), kTwistLimit},
+      {"twist while swung", Vec3(-1.8f, 0, 0), Vec3(0, 1700, 0), kTwistLimit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    body->Velocity(Vec3(0));
+    body->AngularVelocity(Vec3(0));
+    body->gameObject()->transform().SetPositionAndRotation(kPivot - Vec3(0, 0.25f, 0), engine::Quat(1, 0, 0, 0));
+    joint->Limits(kSwing1, kSwing2, kTwistLimit);
+    Step();
+    body->AddForceAtPosition(c.blow, body->Position() - Vec3(0, 0.25f, 0), engine::ForceMode::Impulse);
+    body->AngularVelocity(c.spin);
+    float ellipse = 0.0f;
+    float twist = 0.0f;
+    float drift = 0.0f;
+    for (int i = 0; i < 75; ++i) {
+      Step();
+      const Turn t = TurnOf(body->Rotation());
+      ellipse = std::max(ellipse, std::hypot(t.swing1 / kSwing1, t.swing2 / kSwing2));
+      twist = std::max(twist, std::abs(t.twist));
+      drift = std::max(drift, Drift());
+    }
+    if (c.reach == 1.0f) {
+      EXPECT_GT(ellipse, 0.9f) << "the blow did reach the swing's limit";
+    } else {
+      EXPECT_GT(twist, kTwistLimit - 3.0f) << "the spin did reach the twist's limit";
+    }
+    // Three degrees past the narrower swing's limit at most.
+    EXPECT_LE(ellipse, 1.0f + 3.0f / kSwing1);
+    EXPECT_LE(twist, kTwistLimit + 3.0f);
+    EXPECT_LE(drift, 0.02f);
+  }
+}
+
+// Within its limits a limb turns as if the joint were only a socket: the same swing as one on a joint
+// with the widest limits, step for step (a limit that pushed while it should not would show).
+TEST(SwingTwistJointFreedomTest, ALimbWithinItsLimitsTurnsAsFreelyAsOnTheWidestOnes) {
+  engine::Engine e;
+  e.GetLogger().SetConsole(false);
+  struct Pendulum {
+    engine::Rigidbody* body;
+    engine::SwingTwistJoint* joint;
+  };
+  const auto make = [&](float x, float swing, float twist) {
+    auto& post = e.CreateObject("post");
+    post.transform().Position(Vec3(x, 3.3f, 0));
+    post.AddComponent<engine::BoxCollider>().Size(Vec3(0.2f));
+    auto& postBody = post.AddComponent<engine::Rigidbody>();
+    postBody.IsKinematic(true);
+    auto& limb = e.CreateObject("limb");
+    limb.transform().Position(Vec3(x, 2.75f, 0));
+    auto& capsule = limb.AddComponent<engine::CapsuleCollider>();
+    capsule.Radius(0.05f);
+    capsule.Height(0.5f);
+    auto& body = limb.AddComponent<engine::Rigidbody>();
+    body.Mass(0.5f);
+    auto& joint = limb.AddComponent<engine::SwingTwistJoint>();
+    joint.ConnectedBody(&postBody);
+    joint.Anchor(Vec3(0, 0.25f, 0));
+    joint.Axis(Vec3(0, -1, 0));
+    joint.Limits(swing, swing, twist);
+    return Pendulum{&body, &joint};
+  };
+  const Pendulum limited = make(0.0f, 40.0f, 30.0f);
+  const Pendulum widest = make(5.0f, 85.0f, 180.0f);
+  e.Tick(kStep);
+  // A swing of about 25 degrees and a slow twist of about 12, both well inside the limited joint's.
+  for (const Pendulum& p : {limited, widest}) {
+    p.body->Velocity(Vec3(0.4f, 0, 0.4f));
+    p.body->AngularVelocity(Vec3(0, -6, 0));
+  }
+  float largest = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    e.Tick(kStep);
+    const Turn a = TurnOf(limited.body->Rotation());
+    const Turn b = TurnOf(widest.body->Rotation());
+    largest = std::max(largest, std::hypot(a.swing1, a.swing2));
+    EXPECT_NEAR(a.swing1, b.swing1, 0.01f) << i;
+    EXPECT_NEAR(a.swing2, b.swing2, 0.01f) << i;
+    EXPECT_NEAR(a.twist, b.twist, 0.01f) << i;
+  }
+  EXPECT_GT(largest, 15.0f) << "it did swing";
+  EXPECT_LT(largest, 35.0f) << "it stayed inside the limits";
 }
 
 TEST_F(SwingTwistJointTest, LetsGoWhenItsConnectedBodyIsDestroyed) {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::physics_detail {
+
+// The simulation side of a SwingTwistJoint: a ball socket whose second body may swing its frame's
+// first axis within an elliptic cone (half angles about the first frame's second and third axes) and
+// twist about it within a symmetric range, relative to how the two frames stood when it was made.
+//
+// Built for the many light limbs of ragdolls, it asks the solver for as few rows as it needs: three
+// for the socket always, one for the swing and one for the twist only while that limit is reached or
+// would be within the coming step. Swing and twist come from one decomposition of the relative turn
+// (no Euler angles, no motors or springs). The socket's rows are chosen so that solving one does not
+// undo another (conjugate under the two bodies' masses and inertias), and the limit rows so that they
+// do not undo the socket: a joint alone is solved exactly in one pass, and a chain of them needs far
+// fewer passes than one with rows along the world's axes.
+ATTRIBUTE_ALIGNED16(class) SwingTwistConstraint : public btTypedConstraint {
+ public:
+  BT_DECLARE_ALIGNED_ALLOCATOR();
+
+  // The frames are in the bodies' own (centre of mass) spaces; the socket is at their origins.
+  SwingTwistConstraint(btRigidBody & a, btRigidBody & b, const btTransform& frameA, const btTransform& frameB);
+
+  // Radians: the swings within [0, pi/2), the twist within [0, pi] (pi leaves it free). A limit of 0
+  // holds within a hundredth of a radian.
+  void Limits(btScalar swing1, btScalar swing2, btScalar twist);
+
+  void getInfo1(btConstraintInfo1 * info) override;
+  void getInfo2(btConstraintInfo2 * info) override;
+  // BT_CONSTRAINT_ERP and BT_CONSTRAINT_STOP_ERP set the part of the gap at the socket and past a
+  // limit that is closed in one step (0.9 unless set), BT_CONSTRAINT_CFM and BT_CONSTRAINT_STOP_CFM
+  // the CFM of every row (0 unless set); the axis is ignored, one value serves all rows.
+  void setParam(int num, btScalar value, int axis = -1) override;
+  btScalar getParam(int num, int axis = -1) const override;
+
+ private:
+  // Where the two frames stand now, and which limits need a row this step.
+  void Measure();
+
+  btTransform frameA_;
+  btTransform frameB_;
+  btScalar swing1_ = 0.0f;
+  btScalar swing2_ = 0.0f;
+  btScalar twist_ = 0.0f;
+  btScalar erp_ = 0.9f;
+  btScalar cfm_ = 0.0f;
+  btScalar step_ = 0.02f;  // the last step's length: how far ahead a limit is looked for
+
+  // Measured by getInfo1 for the getInfo2 of the same step.
+  btVector3 pivotA_;
+  btVector3 pivotB_;
+  // The rate of the swing's (twist's) excess is this vector dotted with B's angular velocity less A's.
+  btVector3 swingRate_;
+  btVector3 twistRate_;
+  btScalar swingExcess_ = 0.0f;  // radians past the limit; negative within it
+  btScalar twistExcess_ = 0.0f;
+  bool swingRow_ = false;
+  bool twistRow_ = false;
+};
+
+}  // namespace engine::physics_detail

@@ -232,7 +232,8 @@ int main(int argc, char** argv) {
         "#   (starting components, posing the limbs, the enemies' own updates)\n"
         "# fight.allocs_per_frame (the worst N) depends on: contact report buffers, Bullet's pools, manifolds\n"
         "#   held only by touching capsule pairs, the solver's and island lists sized ahead from the world's counts\n"
-        "# fight.collapse_* depend on: SwingTwistJoint (8 passes, stop ERP 0.9), collision groups, the limbs'\n"
+        "# fight.collapse_* depend on: the limb joints' own constraint (SwingTwistConstraint: rows only for the\n"
+        "#   limits reached, conjugate socket rows, warm start; 8 passes, ERP 0.9), collision groups, the limbs'\n"
         "#   inertia scale and sleep thresholds, islands joined by touch, resting in place, the capsule/box and\n"
         "#   ball/box searches\n");
   });

@@ -11,38 +11,75 @@ constexpr btScalar kNarrowest = 0.01f;
 // A limit row is made once the limit is this close (radians), so that a limb resting against it keeps
 // its row from step to step.
 constexpr btScalar kSlop = 0.01f;
+// The part of the last step's socket impulse given again before the next.
+constexpr btScalar kWarmStart = 0.85f;
 
-// One row of the solver: the Jacobian on both bodies' linear and angular velocities, the velocity it
-// asks for, and the bounds of its impulse.
-struct Row {
-  btVector3 linA;
-  btVector3 angA;
-  btVector3 linB;
-  btVector3 angB;
-  btScalar target;
-  btScalar lower;
-  btScalar upper;
+bool Sleeping(const btRigidBody& b) { return !b.isStaticOrKinematicObject() && !b.isActive(); }
 
-  btScalar Dot(const Row& o) const { return linA.dot(o.linA) + angA.dot(o.angA) + linB.dot(o.linB) + angB.dot(o.angB); }
-  void Subtract(const Row& o, btScalar k) {
-    linA -= o.linA * k;
-    angA -= o.angA * k;
-    linB -= o.linB * k;
-    angB -= o.angB * k;
-    target -= o.target * k;
+void Clear(btJointFeedback& f) {
+  f.m_appliedForceBodyA.setZero();
+  f.m_appliedTorqueBodyA.setZero();
+  f.m_appliedForceBodyB.setZero();
+  f.m_appliedTorqueBodyB.setZero();
+}
+
+// What a turn of a body about its centre does to a point at r from it, weighted by the inverse inertia:
+// r^T M r written with r's cross-product matrix (d . (result e) = (r x d) . M (r x e)).
+btMatrix3x3 AtLever(const btVector3& r, const btMatrix3x3& m) {
+  const btVector3 cx(0.0f, r.z(), -r.y());  // r x (1, 0, 0)
+  const btVector3 cy(-r.z(), 0.0f, r.x());  // r x (0, 1, 0)
+  const btVector3 cz(r.y(), -r.x(), 0.0f);  // r x (0, 0, 1)
+  const btVector3 mx = m * cx;
+  const btVector3 my = m * cy;
+  const btVector3 mz = m * cz;
+  const btScalar xy = cx.dot(my);
+  const btScalar xz = cx.dot(mz);
+  const btScalar yz = cy.dot(mz);
+  return btMatrix3x3(cx.dot(mx), xy, xz, xy, cy.dot(my), yz, xz, yz, cz.dot(mz));
+}
+
+void WriteRow(btTypedConstraint::btConstraintInfo2* info, int row, const btVector3& linA, const btVector3& angA,
+              const btVector3& linB, const btVector3& angB, btScalar target, btScalar lower, btScalar upper,
+              btScalar cfm) {
+  const int at = row * info->rowskip;
+  for (int e = 0; e < 3; ++e) {
+    info->m_J1linearAxis[at + e] = linA[e];
+    info->m_J1angularAxis[at + e] = angA[e];
+    info->m_J2linearAxis[at + e] = linB[e];
+    info->m_J2angularAxis[at + e] = angB[e];
   }
-};
+  info->m_constraintError[at] = target;
+  info->cfm[at] = cfm;
+  info->m_lowerLimit[at] = lower;
+  info->m_upperLimit[at] = upper;
+}
 
 }  // namespace
 
 SwingTwistConstraint::SwingTwistConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
                                            const btTransform& frameB)
-    : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b), frameA_(frameA), frameB_(frameB) {}
+    : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b), frameA_(frameA), frameB_(frameB) {
+  Clear(feedback_);
+  setJointFeedback(&feedback_);
+}
 
 void SwingTwistConstraint::Limits(btScalar swing1, btScalar swing2, btScalar twist) {
   swing1_ = swing1;
   swing2_ = swing2;
   twist_ = twist;
+}
+
+void SwingTwistConstraint::WarmStart() {
+  // The rows' linear parts: the socket's impulse (the limit rows were made to carry a share of it).
+  const btVector3 onA = feedback_.m_appliedForceBodyA * (step_ * kWarmStart);
+  const btVector3 onB = feedback_.m_appliedForceBodyB * (step_ * kWarmStart);
+  // A joint the solver leaves out this step (asleep) starts from nothing once it wakes. So does one
+  // that was held at a limit: the socket's impulse then answered the limit's, which is not given
+  // again (the solver could not take back a part of it that is no longer needed).
+  Clear(feedback_);
+  if (!isEnabled() || swingRow_ || twistRow_ || Sleeping(m_rbA) || Sleeping(m_rbB)) return;
+  m_rbA.applyImpulse(onA, m_rbA.getCenterOfMassTransform().getBasis() * frameA_.getOrigin());
+  m_rbB.applyImpulse(onB, m_rbB.getCenterOfMassTransform().getBasis() * frameB_.getOrigin());
 }
 
 void SwingTwistConstraint::Measure() {
@@ -98,14 +135,15 @@ void SwingTwistConstraint::Measure() {
   const btVector3 b = rb.getColumn(0);
   const btVector3 outward = ra.getColumn(1) * ry + ra.getColumn(2) * rz;
   const btVector3 round = ra.getColumn(2) * ry - ra.getColumn(1) * rz;
-  const btScalar sinSwing = btSin(swing);
+  const btScalar sinSwing = 2.0f * sinHalf * swingW;
+  const btScalar cosSwing = swingW * swingW - sinHalf * sinHalf;
   btScalar perRound = 1.0f;
   if (swing >= SIMD_HALF_PI) {
     perRound = swing / std::max(sinSwing, 0.1f);
   } else if (sinSwing > 1e-6f) {
     perRound = swing / sinSwing;
   }
-  const btVector3 roundRate = (a * sinSwing + round * btCos(swing)) * perRound;
+  const btVector3 roundRate = (a * sinSwing + round * cosSwing) * perRound;
   const btVector3 rate1 = outward * ry - roundRate * rz;  // of s1
   const btVector3 rate2 = outward * rz + roundRate * ry;  // of s2
 
@@ -162,62 +200,58 @@ void SwingTwistConstraint::getInfo2(btConstraintInfo2* info) {
   const btVector3 rA = pivotA_ - m_rbA.getCenterOfMassPosition();
   const btVector3 rB = pivotB_ - m_rbB.getCenterOfMassPosition();
   const btVector3 gap = pivotB_ - pivotA_;
-  const btVector3 zero(0.0f, 0.0f, 0.0f);
+  const btMatrix3x3& inertiaA = m_rbA.getInvInertiaTensorWorld();
+  const btMatrix3x3& inertiaB = m_rbB.getInvInertiaTensorWorld();
 
-  Row rows[5];
-  int count = 0;
-  // The socket: A's anchor moves toward B's to close the gap.
-  for (int i = 0; i < 3; ++i) {
-    btVector3 d = zero;
-    d[i] = 1.0f;
-    rows[count++] = {d, rA.cross(d), -d, -rB.cross(d), closing * gap[i], -SIMD_INFINITY, SIMD_INFINITY};
+  // The socket's effective inverse mass: an impulse p pulling the anchors together changes their
+  // relative velocity by K p. Its directions are taken conjugate under K (K = L D L^T, directions the
+  // columns of L^-T), so that the solver's impulse along one leaves the velocity along the others as
+  // it was: a joint alone holds after one pass.
+  btMatrix3x3 k = AtLever(rA, inertiaA) + AtLever(rB, inertiaB);
+  const btScalar mass = m_rbA.getInvMass() + m_rbB.getInvMass();
+  for (int i = 0; i < 3; ++i) k[i][i] += mass;
+  btVector3 d[3] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
+  btScalar pivots[3] = {0.0f, 0.0f, 0.0f};  // d_i^T K d_i
+  const bool conjugate = k[0][0] > SIMD_EPSILON;
+  if (conjugate) {
+    const btScalar d0 = k[0][0];
+    const btScalar l10 = k[1][0] / d0;
+    const btScalar l20 = k[2][0] / d0;
+    const btScalar d1 = k[1][1] - l10 * l10 * d0;
+    const btScalar l21 = (k[2][1] - l20 * l10 * d0) / d1;
+    const btScalar d2 = k[2][2] - l20 * l20 * d0 - l21 * l21 * d1;
+    d[1] = btVector3(-l10, 1.0f, 0.0f);
+    d[2] = btVector3(l10 * l21 - l20, -l21, 1.0f);
+    pivots[0] = d0;
+    pivots[1] = d1;
+    pivots[2] = d2;
   }
+  // The anchors' relative velocity closes the ERP's part of the gap in the step.
+  for (int i = 0; i < 3; ++i) {
+    WriteRow(info, i, d[i], rA.cross(d[i]), -d[i], -rB.cross(d[i]), closing * gap.dot(d[i]), -SIMD_INFINITY,
+             SIMD_INFINITY, cfm_);
+  }
+
   // A limit: the excess may grow no further than to reach the limit by the end of the step, and
-  // shrinks by the ERP's part once past it. The row pushes B back against A.
+  // shrinks by the ERP's part once past it; the row turns B back against A. It is made conjugate to
+  // the socket's rows as well: the socket's impulse x = K^-1 g that the turn would otherwise ask of
+  // them is taken off it. The socket's rows are equalities, so the row still asks for the same
+  // motion once they hold. The two limits' rows are not made conjugate to each other (inequalities).
+  int row = 3;
   const auto limit = [&](const btVector3& rate, btScalar excess) {
+    btVector3 x(0.0f, 0.0f, 0.0f);
+    if (conjugate) {
+      const btVector3 g = (inertiaA * rate).cross(rA) + (inertiaB * rate).cross(rB);
+      for (int i = 0; i < 3; ++i) {
+        if (pivots[i] > SIMD_EPSILON) x += d[i] * (d[i].dot(g) / pivots[i]);
+      }
+    }
     const btScalar target = excess > 0.0f ? closing * excess : info->fps * excess;
-    rows[count++] = {zero, rate, zero, -rate, target, 0.0f, SIMD_INFINITY};
+    WriteRow(info, row++, -x, rate - rA.cross(x), x, rB.cross(x) - rate, target - closing * gap.dot(x), 0.0f,
+             SIMD_INFINITY, cfm_);
   };
   if (swingRow_) limit(swingRate_, swingExcess_);
   if (twistRow_) limit(twistRate_, twistExcess_);
-
-  // Each row is made conjugate to the socket's rows before it (their product through the bodies'
-  // inverse masses and inertias is zero), so that the solver's impulse on one leaves the others as
-  // they were. The socket's rows are equalities: the changed rows still ask for the same motion once
-  // they hold. The limit rows are not made conjugate to each other (they are inequalities).
-  const btScalar massA = m_rbA.getInvMass();
-  const btScalar massB = m_rbB.getInvMass();
-  const btMatrix3x3& inertiaA = m_rbA.getInvInertiaTensorWorld();
-  const btMatrix3x3& inertiaB = m_rbB.getInvInertiaTensorWorld();
-  Row weighted[3];
-  for (int i = 0; i < 3; ++i) {
-    const Row& row = rows[i];
-    weighted[i] = {row.linA * massA, inertiaA * row.angA, row.linB * massB, inertiaB * row.angB, 0.0f, 0.0f, 0.0f};
-  }
-  for (int k = 1; k < count; ++k) {
-    for (int j = 0; j < std::min(k, 3); ++j) {
-      const btScalar norm = rows[j].Dot(weighted[j]);
-      if (!(norm > SIMD_EPSILON)) continue;
-      const btScalar c = rows[k].Dot(weighted[j]) / norm;
-      rows[k].Subtract(rows[j], c);
-      if (k < 3) weighted[k].Subtract(weighted[j], c);
-    }
-  }
-
-  for (int i = 0; i < count; ++i) {
-    const Row& row = rows[i];
-    const int at = i * info->rowskip;
-    for (int e = 0; e < 3; ++e) {
-      info->m_J1linearAxis[at + e] = row.linA[e];
-      info->m_J1angularAxis[at + e] = row.angA[e];
-      info->m_J2linearAxis[at + e] = row.linB[e];
-      info->m_J2angularAxis[at + e] = row.angB[e];
-    }
-    info->m_constraintError[at] = row.target;
-    info->cfm[at] = cfm_;
-    info->m_lowerLimit[at] = row.lower;
-    info->m_upperLimit[at] = row.upper;
-  }
 }
 
 void SwingTwistConstraint::setParam(int num, btScalar value, int /*axis*/) {

@@ -26,6 +26,13 @@ ATTRIBUTE_ALIGNED16(class) SwingTwistConstraint : public btTypedConstraint {
   // holds within a hundredth of a radian.
   void Limits(btScalar swing1, btScalar swing2, btScalar twist);
 
+  // Before a step (ahead of the solver): gives both bodies again the impulse the socket passed
+  // between them in the last step, so that a joint under a lasting load (a limb lying in a heap, one
+  // hanging) starts the solver near its answer rather than from nothing. The solver takes back
+  // whatever part is no longer needed. Nothing is given while either body sleeps, nor after a step
+  // in which a limit held.
+  void WarmStart();
+
   void getInfo1(btConstraintInfo1 * info) override;
   void getInfo2(btConstraintInfo2 * info) override;
   // BT_CONSTRAINT_ERP and BT_CONSTRAINT_STOP_ERP set the part of the gap at the socket and past a
@@ -45,7 +52,8 @@ ATTRIBUTE_ALIGNED16(class) SwingTwistConstraint : public btTypedConstraint {
   btScalar twist_ = 0.0f;
   btScalar erp_ = 0.9f;
   btScalar cfm_ = 0.0f;
-  btScalar step_ = 0.02f;  // the last step's length: how far ahead a limit is looked for
+  btScalar step_ = 0.02f;     // the last step's length: how far ahead a limit is looked for
+  btJointFeedback feedback_;  // what the solver's rows passed on to the bodies in the last step
 
   // Measured by getInfo1 for the getInfo2 of the same step.
   btVector3 pivotA_;

@@ -401,6 +401,13 @@ void WorldState::Rebuild(BodyState& b) {
   b.needsRebuild = false;
 }
 
+// Called by the simulation at the start of each of its steps: limb joints warm start.
+static void BeforeSimulationStep(btDynamicsWorld* world, btScalar /*dt*/) {
+  for (JointState* j : static_cast<WorldState*>(world->getWorldUserInfo())->joints) {
+    if (j && j->swingTwist) j->swingTwist->WarmStart();
+  }
+}
+
 void WorldState::BuildJoint(JointState& j) {
   ReleaseJoint(j);
   const Joint& owner = *j.owner;
@@ -442,6 +449,7 @@ void WorldState::BuildJoint(JointState& j) {
     limb->setParam(BT_CONSTRAINT_STOP_ERP, kLimbStopErp);
     j.swingTwist = limb.get();
     j.constraint = std::move(limb);
+    world.setInternalTickCallback(&BeforeSimulationStep, this, true);
   } else if (PlainHinge(*j.hinge)) {
     // The plain hinge turns about its frames' third axis: the frames' axes are taken round by one.
     const btTransform roll(btMatrix3x3(0, 0, 1, 1, 0, 0, 0, 1, 0));

@@ -37,6 +37,8 @@ void BodyState::ApplyProperties(const btVector3& worldGravity) {
     }
     inertia *= inertiaScale;
     rb.setMassProps(mass, inertia);
+    appliedMass = mass;
+    appliedInertia = inertia;
     // No gyroscopic torque acts on a body that turns alike about every axis (a ball, a body without
     // a volume), nor about the one axis a body may still turn about when the others are frozen;
     // Bullet would work out a zero (or a turn the freeze then takes away) for it every step.

@@ -55,6 +55,11 @@ struct BodyState {
   glm::bvec3 freezeRotation{false};
   glm::bvec3 freezePosition{false};
 
+  // The mass and inertia last given to the simulated body, so that a body held fixed for a step
+  // (SimulationWorld::solveConstraints) gets exactly them back.
+  btScalar appliedMass = 0;
+  btVector3 appliedInertia{0, 0, 0};
+
   bool inWorld = false;
   bool needsRebuild = false;
   std::uint64_t stamp = 0;  // placement stamp of the object when the body last matched it

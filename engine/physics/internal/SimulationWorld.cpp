@@ -38,21 +38,57 @@ SimulationWorld::SimulationWorld(btDispatcher* dispatcher, btBroadphaseInterface
 
 SimulationWorld::~SimulationWorld() { m_islandManager = nullptr; }
 
-void SimulationWorld::solveConstraints(btContactSolverInfo& info) {
-  ReserveAhead();
-  // Only enabled joints: a switched-off one has nothing to solve and would raise its island's passes.
+void SimulationWorld::calculateSimulationIslands() {
+  // Only enabled joints: a switched-off one joins nothing, has nothing to solve and would raise its
+  // island's passes.
+  if (m_sortedConstraints.capacity() < m_constraints.size()) m_sortedConstraints.reserve(m_constraints.size());
   m_sortedConstraints.resize(0);
   for (int i = 0; i < m_constraints.size(); ++i) {
     if (m_constraints[i]->isEnabled()) m_sortedConstraints.push_back(m_constraints[i]);
   }
+  const btVector3 up = m_gravity.fuzzyZero() ? btVector3(0, 0, 0) : -m_gravity.normalized();
+  islands_.Join(*this, *getDispatcher(), m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr,
+                m_sortedConstraints.size(), up, getDispatchInfo().m_timeStep);
+  // Predictive contacts (only while a body sweeps ahead) join their bodies as Bullet's world does.
+  for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+    const btCollisionObject* a = m_predictiveManifolds[i]->getBody0();
+    const btCollisionObject* b = m_predictiveManifolds[i]->getBody1();
+    if (!a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject())
+      islands_.getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+  }
+  islands_.storeIslandActivationState(this);
+  islands_.Hold();
+}
+
+void SimulationWorld::solveConstraints(btContactSolverInfo& info) {
+  ReserveAhead();
   m_sortedConstraints.quickSort(ConstraintBefore);
   btDispatcher* dispatcher = getDispatcher();
   islandSolver_.Begin(info, *m_constraintSolver, *dispatcher,
                       m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr, m_sortedConstraints.size());
   m_constraintSolver->prepareSolve(getNumCollisionObjects(), dispatcher->getNumManifolds());
+  FixHeld();
   islands_.BuildAndProcess(*dispatcher, *this, islandSolver_);
   islandSolver_.End();
+  FreeHeld();
   m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
+void SimulationWorld::FixHeld() {
+  const btAlignedObjectArray<btRigidBody*>& held = islands_.Held();
+  for (int i = 0; i < held.size(); ++i) {
+    held[i]->setMassProps(0, btVector3(0, 0, 0));
+    held[i]->updateInertiaTensor();
+  }
+}
+
+void SimulationWorld::FreeHeld() {
+  const btAlignedObjectArray<btRigidBody*>& held = islands_.Held();
+  for (int i = 0; i < held.size(); ++i) {
+    const BodyState& state = *BodyOf(held[i]);
+    held[i]->setMassProps(state.appliedMass, state.appliedInertia);
+    held[i]->updateInertiaTensor();
+  }
 }
 
 // The lists of a step are made large enough for every body, joint and pooled manifold of the world,
@@ -61,7 +97,6 @@ void SimulationWorld::solveConstraints(btContactSolverInfo& info) {
 void SimulationWorld::ReserveAhead() {
   const int objects = getNumCollisionObjects();
   const int joints = m_constraints.size();
-  if (m_sortedConstraints.capacity() < joints) m_sortedConstraints.reserve(joints);
   islands_.Reserve(objects, manifoldPool_);
   islandSolver_.Reserve(objects, manifoldPool_, joints);
   if (!solver_) return;
@@ -70,9 +105,7 @@ void SimulationWorld::ReserveAhead() {
     const btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isActive() && !body->isStaticOrKinematicObject()) ++awake;
   }
-  int enabled = 0;
-  for (int i = 0; i < joints; ++i) enabled += m_constraints[i]->isEnabled() ? 1 : 0;
-  solver_->Reserve(objects, awake, manifoldPool_, enabled);
+  solver_->Reserve(objects, awake, manifoldPool_, m_sortedConstraints.size());
 }
 
 // Bullet's rule (a body slower than its thresholds for gDeactivationTime wants to sleep; an island

@@ -17,9 +17,9 @@ struct BodyState;
 // bodies' own and the look-ahead is skipped; the placements after the step are worked out by the
 // solver's integration as always.
 //
-// Islands are joined by touch (ContactIslands) and solved without point-less manifolds
-// (IslandSolver). A body of the engine's (one with a BodyState) also counts as still once it has
-// stayed in place for a moment, however it trembles there (see updateActivationState).
+// Islands are joined by touch, and a heap sleeps part by part (ContactIslands); they are solved
+// without point-less manifolds (IslandSolver). A body of the engine's (one with a BodyState) also counts as still once
+// it has stayed in place for a moment, however it trembles there (see updateActivationState).
 class SimulationWorld : public btDiscreteDynamicsWorld {
  public:
   // The solver's arrays are sized ahead when it is the engine's ConstraintSolver.
@@ -30,6 +30,7 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
   SimulationWorld& operator=(const SimulationWorld&) = delete;
 
  protected:
+  void calculateSimulationIslands() override;
   void solveConstraints(btContactSolverInfo& info) override;
   void updateActivationState(btScalar timeStep) override;
 
@@ -56,6 +57,10 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
 
  private:
   void ReserveAhead();
+  // Takes the mass of the held bodies away for the solve (they stay where they are, as if fixed), and
+  // gives it back.
+  void FixHeld();
+  void FreeHeld();
   static void UpdateStockActivation(btRigidBody& body, btScalar timeStep);
   static void MarkSeen(btRigidBody& body, BodyState& state);
 

@@ -139,40 +139,35 @@ void ContactIslands::Join(btCollisionWorld& world, btDispatcher& dispatcher, btT
   woken_.resize(0);
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* a = m->getBody0();
-    const btCollisionObject* b = m->getBody1();
-    if (m->getNumContacts() == 0 || !Dynamic(*a) || !Dynamic(*b) || Awake(*a) == Awake(*b)) continue;
-    const btCollisionObject& mover = Awake(*a) ? *a : *b;
-    btCollisionObject& resting = const_cast<btCollisionObject&>(Awake(*a) ? *b : *a);
+    const btCollisionObject* awake = nullptr;
+    btCollisionObject* resting = nullptr;
+    if (!Across(*m, awake, resting)) continue;
     const btScalar speed = StrikeSpeed(*m, dt);
-    if (speed <= btRigidBody::upcast(&resting)->getLinearSleepingThreshold()) continue;
-    const size_t k = static_cast<size_t>(resting.getIslandTag());
-    const btScalar carried = MassOf(mover) + MassOf(resting);
-    const btScalar passed = carried > 0 ? speed * MassOf(mover) / carried : 0;
+    if (speed <= btRigidBody::upcast(resting)->getLinearSleepingThreshold()) continue;
+    const size_t k = static_cast<size_t>(resting->getIslandTag());
+    const btScalar carried = MassOf(*awake) + MassOf(*resting);
+    const btScalar passed = carried > 0 ? speed * MassOf(*awake) / carried : 0;
     if (passed > blow_[k]) {
       blow_[k] = passed;
       carried_[k] = carried;
     }
-    woken_.push_back(&resting);
+    woken_.push_back(resting);
   }
   for (int i = 0; i < woken_.size(); ++i) Wake(*woken_[i]);
   for (bool changed = woken_.size() > 0; changed;) {
     changed = false;
     for (int i = 0; i < manifolds; ++i) {
-      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const btCollisionObject* a = m->getBody0();
-      const btCollisionObject* b = m->getBody1();
-      if (m->getNumContacts() == 0 || !Dynamic(*a) || !Dynamic(*b) || Awake(*a) == Awake(*b)) continue;
-      const btCollisionObject& struck = Awake(*a) ? *a : *b;
-      btCollisionObject& resting = const_cast<btCollisionObject&>(Awake(*a) ? *b : *a);
-      const size_t from = static_cast<size_t>(struck.getIslandTag());
+      const btCollisionObject* struck = nullptr;
+      btCollisionObject* resting = nullptr;
+      if (!Across(*dispatcher.getManifoldByIndexInternal(i), struck, resting)) continue;
+      const size_t from = static_cast<size_t>(struck->getIslandTag());
       if (blow_[from] <= 0) continue;
-      const btScalar carried = carried_[from] + MassOf(resting);
+      const btScalar carried = carried_[from] + MassOf(*resting);
       const btScalar passed = blow_[from] * carried_[from] / carried;
-      if (passed <= btRigidBody::upcast(&resting)->getLinearSleepingThreshold()) continue;
-      Wake(resting);
-      blow_[static_cast<size_t>(resting.getIslandTag())] = passed;
-      carried_[static_cast<size_t>(resting.getIslandTag())] = carried;
+      if (passed <= btRigidBody::upcast(resting)->getLinearSleepingThreshold()) continue;
+      Wake(*resting);
+      blow_[static_cast<size_t>(resting->getIslandTag())] = passed;
+      carried_[static_cast<size_t>(resting->getIslandTag())] = carried;
       changed = true;
     }
   }
@@ -228,6 +223,16 @@ void ContactIslands::Join(btCollisionWorld& world, btDispatcher& dispatcher, btT
     const btRigidBody& b = joints[i]->getRigidBodyB();
     if (Dynamic(a) && Dynamic(b)) Join(a, b);
   }
+}
+
+bool ContactIslands::Across(const btPersistentManifold& m, const btCollisionObject*& awake,
+                            btCollisionObject*& resting) const {
+  const btCollisionObject* a = m.getBody0();
+  const btCollisionObject* b = m.getBody1();
+  if (m.getNumContacts() == 0 || !Dynamic(*a) || !Dynamic(*b) || Awake(*a) == Awake(*b)) return false;
+  awake = Awake(*a) ? a : b;
+  resting = const_cast<btCollisionObject*>(Awake(*a) ? b : a);
+  return true;
 }
 
 void ContactIslands::Wake(btCollisionObject& o) {

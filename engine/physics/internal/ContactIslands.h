@@ -58,6 +58,8 @@ class ContactIslands : public btSimulationIslandManager {
   Mode ModeOf(const btCollisionObject& o) const { return static_cast<Mode>(modes_[o.getIslandTag()]); }
   bool Awake(const btCollisionObject& o) const { return ModeOf(o) != kResting; }
   void Wake(btCollisionObject& o);
+  // Whether `m` touches an awake body and one at rest, and which is which.
+  bool Across(const btPersistentManifold& m, const btCollisionObject*& awake, btCollisionObject*& resting) const;
   void Join(const btCollisionObject& a, const btCollisionObject& b);
 
   btAlignedObjectArray<btPersistentManifold*> manifolds_;

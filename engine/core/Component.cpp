@@ -20,6 +20,7 @@ void Component::Enabled(bool on) {
   } else {
     engine().Deactivate(*this);
   }
+  engine().SyncHookLists(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {

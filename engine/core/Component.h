@@ -108,8 +108,8 @@ class Component : public Object {
   static constexpr std::uint8_t kCollisionEnterHook = 8;
   static constexpr std::uint8_t kCollisionStayHook = 16;
   static constexpr std::uint8_t kTriggerEnterHook = 32;
-  static constexpr std::uint8_t kAllHooks =
-      kUpdateHook | kFixedUpdateHook | kLateUpdateHook | kCollisionEnterHook | kCollisionStayHook | kTriggerEnterHook;
+  static constexpr std::uint8_t kFrameHooks = kUpdateHook | kFixedUpdateHook | kLateUpdateHook;
+  static constexpr std::uint8_t kAllHooks = kFrameHooks | kCollisionEnterHook | kCollisionStayHook | kTriggerEnterHook;
 
   template <class T>
   static constexpr std::uint8_t HooksOf();
@@ -125,7 +125,11 @@ class Component : public Object {
   // Its place among the Starts, given the first time it was awake on an active object (0: not yet). It
   // keeps it while it waits disabled, so that enabling it later does not move its Start behind others.
   std::uint64_t startPlace_ = 0;
-  bool tornDown_ = false;  // destroy hooks have run
+  // Its place in the frame hook lists, given when it joins its object; like the Start place it keeps it
+  // while it is left out of them (disabled, on an inactive object).
+  std::uint64_t hookPlace_ = 0;
+  std::uint8_t listed_ = 0;  // the frame hook lists that hold it (kUpdateHook, kFixedUpdateHook, kLateUpdateHook)
+  bool tornDown_ = false;    // destroy hooks have run
 };
 
 // A class keeps Component's own hook when `&T::Hook` still names it. A hook that T or a base between it and

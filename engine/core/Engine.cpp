@@ -126,13 +126,17 @@ void Engine::Destroy(Component& component, float delay) {
     return;
   }
   component.destroying_ = true;
+  SyncHookLists(component);
   destroyComponents_.emplace_back(&component);
   listsDirty_ = true;
 }
 
 void Engine::MarkDestroying(GameObject& go) {
   go.destroying_ = true;
-  for (auto& c : go.components_) c->destroying_ = true;
+  for (auto& c : go.components_) {
+    c->destroying_ = true;
+    SyncHookLists(*c);
+  }
   for (Transform* child : go.transform_.Children()) MarkDestroying(child->gameObject());
   listsDirty_ = true;
 }
@@ -164,10 +168,8 @@ size_t Engine::ObjectCount() const {
 // --- component lifecycle -----------------------------------------------------------------------
 
 void Engine::Register(Component& c) {
-  // Only the hooks its class overrides: the frame loop never sees the others.
-  if (c.hooks_ & Component::kUpdateHook) updateList_.push_back(&c);
-  if (c.hooks_ & Component::kFixedUpdateHook) fixedList_.push_back(&c);
-  if (c.hooks_ & Component::kLateUpdateHook) lateList_.push_back(&c);
+  c.hookPlace_ = nextHookPlace_++;
+  SyncHookLists(c);
   if (awakeBatchDepth_ > 0) {
     awakeBatch_.push_back(&c);
   } else {
@@ -219,6 +221,48 @@ void Engine::QueueStart(Component& c) {
   startQueue_.insert(at, entry);
 }
 
+void Engine::SyncHookLists(Component& c) {
+  // Only the hooks its class overrides: the frame loop never sees the others.
+  const bool live = c.enabled_ && !c.destroying_ && c.gameObject_ && c.gameObject_->ActiveInHierarchy();
+  const std::uint8_t want = live ? static_cast<std::uint8_t>(c.hooks_ & Component::kFrameHooks) : 0;
+  if (want == c.listed_) return;
+  const auto sync = [&](HookList& list, std::uint8_t hook) {
+    if ((want & hook) && !(c.listed_ & hook)) ListHook(list, c);
+    if (!(want & hook) && (c.listed_ & hook)) UnlistHook(list, c);
+  };
+  sync(updateList_, Component::kUpdateHook);
+  sync(fixedList_, Component::kFixedUpdateHook);
+  sync(lateList_, Component::kLateUpdateHook);
+  c.listed_ = want;
+}
+
+Engine::HookList::iterator Engine::PlaceOf(HookList& list, std::uint64_t place) {
+  return std::lower_bound(list.begin(), list.end(), place,
+                          [](const HookEntry& e, std::uint64_t p) { return e.place < p; });
+}
+
+void Engine::ListHook(HookList& list, Component& c) {
+  const HookEntry entry{&c, c.hookPlace_};
+  if (list.empty() || list.back().place < entry.place) {
+    list.push_back(entry);
+    return;
+  }
+  const auto at = PlaceOf(list, entry.place);
+  if (at != list.end() && at->place == entry.place) {
+    at->component = &c;  // its entry is still there, empty
+    return;
+  }
+  // Back into its old place: ahead of the entry a pass is on, it waits for the next pass.
+  if (hookPass_ == &list && static_cast<size_t>(at - list.begin()) <= hookCursor_) ++hookCursor_;
+  list.insert(at, entry);
+}
+
+void Engine::UnlistHook(HookList& list, Component& c) {
+  const auto at = PlaceOf(list, c.hookPlace_);
+  if (at != list.end() && at->component == &c) at->component = nullptr;
+  listsDirty_ = true;
+}
+
 void Engine::Deactivate(Component& c) {
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
@@ -237,6 +281,7 @@ void Engine::ObjectActiveChanged(GameObject& go, bool active) {
       combatRoutines_->StopHost(&c);
       Deactivate(c);
     }
+    SyncHookLists(c);
   }
 }
 
@@ -270,13 +315,15 @@ void Engine::RunStarts() {
                     startQueue_.end());
 }
 
-void Engine::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
-  const size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (!c->started_ || !c->enabled_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
+void Engine::RunHook(HookList& list, void (Component::*hook)()) {
+  // Every component here is enabled and on an active object; the hook may change that for any of them.
+  hookPass_ = &list;
+  for (hookCursor_ = 0; hookCursor_ < list.size(); ++hookCursor_) {
+    Component* c = list[hookCursor_].component;
+    if (!c || !c->started_) continue;
     (c->*hook)();
   }
+  hookPass_ = nullptr;
 }
 
 void Engine::RunDelayedCalls() {
@@ -366,6 +413,7 @@ void Engine::Teardown(Component& c) {
   if (c.tornDown_) return;
   c.tornDown_ = true;
   c.destroying_ = true;
+  SyncHookLists(c);
   routines_->StopHost(&c);
   combatRoutines_->StopHost(&c);
   CancelInvokes(c);
@@ -469,8 +517,14 @@ void Engine::ProcessDestroys() {
 
 void Engine::CompactLists() {
   listsDirty_ = false;
-  auto prune = [](std::vector<Component*>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroying_; }), list.end());
+  // Empty entries go; a list a pass is going through keeps them until later.
+  auto prune = [this](HookList& list) {
+    if (hookPass_ == &list) {
+      listsDirty_ = true;
+      return;
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), [](const HookEntry& e) { return e.component == nullptr; }),
+               list.end());
   };
   prune(updateList_);
   prune(fixedList_);

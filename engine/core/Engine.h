@@ -167,7 +167,16 @@ class Engine {
   void MarkDestroying(GameObject& go);
   void RunStarts();
   void QueueStart(Component& c);
-  void RunHook(std::vector<Component*>& list, void (Component::*hook)());
+  struct HookEntry {
+    Component* component = nullptr;  // empty once it has left the list, until the list is compacted
+    std::uint64_t place = 0;
+  };
+  using HookList = std::vector<HookEntry>;
+  void SyncHookLists(Component& c);  // in or out of the frame hook lists as its state now is
+  static HookList::iterator PlaceOf(HookList& list, std::uint64_t place);
+  void ListHook(HookList& list, Component& c);
+  void UnlistHook(HookList& list, Component& c);
+  void RunHook(HookList& list, void (Component::*hook)());
   void RunDelayedCalls();
   void ProcessDestroys();
   void Teardown(GameObject& go);
@@ -196,9 +205,18 @@ class Engine {
   }
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> updateList_;
-  std::vector<Component*> fixedList_;
-  std::vector<Component*> lateList_;
+  // The components whose Update, FixedUpdate or LateUpdate the frame calls, in the order of their places
+  // (`Component::hookPlace_`, the order they joined their objects). Only enabled components of active
+  // objects are in them, so that a crowd of disabled or inactive ones costs the frame nothing; one that is
+  // enabled again comes back into its old place. A component that leaves a list leaves its entry empty
+  // until the list is compacted outside a pass; one that comes back ahead of the entry a pass is on moves
+  // the pass along, so it is called from the next pass on, as it would have been had it stayed.
+  HookList updateList_;
+  HookList fixedList_;
+  HookList lateList_;
+  std::uint64_t nextHookPlace_ = 1;
+  const HookList* hookPass_ = nullptr;  // the list a pass is going through, and the entry it is on
+  size_t hookCursor_ = 0;
   // Components waiting for their Start, in the order of their places (`Component::startPlace_`). A
   // component that is disabled, or whose object is inactive, leaves the queue and costs the frame nothing;
   // it comes back into its old place when it is enabled again. An entry whose component has started or

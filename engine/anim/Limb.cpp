@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/LimbClips.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/content/ComponentType.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -27,40 +30,41 @@ void Limb::RegisterType(ComponentRegistry& registry) {
                    .Field("Pivot", &Limb::pivot_));
 }
 
-std::vector<Vec4>& Limb::Keys(int pose) {
-  switch (static_cast<AnimatorState>(pose)) {
-    case AnimatorState::Run:
-      return run_;
-    case AnimatorState::Punch:
-      return punch_;
-    case AnimatorState::Dance:
-      return dance_;
-    case AnimatorState::Play:
-      return play_;
-    case AnimatorState::Idle:
-      break;
-  }
-  return idle_;
+Limb::~Limb() { Changed(); }
+
+void Limb::Changed() {
+  if (Skeleton* skeleton = poser_.Get()) skeleton->LimbsChanged();
+}
+
+const std::vector<Vec4>& Limb::Keys(AnimatorState state) const {
+  const int pose = static_cast<int>(state);
+  return this->*kKeys[static_cast<size_t>(pose >= 0 && pose < kPoses ? pose : 0)];
 }
 
 void Limb::Awake() {
   rest_ = transform().LocalRotation();
   hinge_ = transform().LocalPosition() + rest_ * pivot_;
   for (int pose = 0; pose < kPoses; ++pose) Build(pose);
+  Changed();
 }
 
 void Limb::Clip(AnimatorState state, std::vector<Vec4> keys) {
   const int pose = static_cast<int>(state);
   if (pose < 0 || pose >= kPoses) return;
-  Keys(pose) = std::move(keys);
+  this->*kKeys[static_cast<size_t>(pose)] = std::move(keys);
   Build(pose);
+  Changed();
+}
+
+void Limb::Pivot(const Vec3& pivot) {
+  pivot_ = pivot;
+  Changed();
 }
 
 void Limb::Build(int pose) {
-  const std::vector<Vec4>& keys = Keys(pose);
-  std::vector<Key>& clip = clips_[static_cast<size_t>(pose)];
-  clip.clear();
-  clip.reserve(keys.size());
+  const std::vector<Vec4>& keys = this->*kKeys[static_cast<size_t>(pose)];
+  std::shared_ptr<const LimbClip>& clip = clips_[static_cast<size_t>(pose)];
+  clip.reset();
   for (size_t i = 0; i < keys.size(); ++i) {
     const Vec4& k = keys[i];
     const bool finite = std::isfinite(k.x) && std::isfinite(k.y) && std::isfinite(k.z) && std::isfinite(k.w);
@@ -68,42 +72,31 @@ void Limb::Build(int pose) {
       Log::Warning(std::string("Limb: the ") + ToString(static_cast<AnimatorState>(pose)) +
                        " clip needs finite keys at times from 0 on, in order; the clip is left out",
                    this);
-      clip.clear();
       return;
     }
-    clip.push_back(Key{k.x, EulerToQuat(Vec3(k.y, k.z, k.w))});
   }
+  if (keys.empty()) return;
+  const bool repeats = Repeats(static_cast<AnimatorState>(pose));
+  if (gameObject()) {
+    clip = engine().GetSystem<LimbClips>().Get(keys, repeats);
+  } else {
+    clip = LimbClips::Make(keys, repeats);  // not on an object yet: a clip of its own
+  }
+}
+
+const LimbClip* Limb::ClipOf(AnimatorState state) const {
+  const int pose = static_cast<int>(state);
+  return pose >= 0 && pose < kPoses ? clips_[static_cast<size_t>(pose)].get() : nullptr;
 }
 
 bool Limb::Moves(AnimatorState state) const {
-  const int pose = static_cast<int>(state);
-  return pose >= 0 && pose < kPoses && clips_[static_cast<size_t>(pose)].size() > 1;
+  const LimbClip* clip = ClipOf(state);
+  return clip && clip->Moves();
 }
 
 Quat Limb::Sample(AnimatorState state, float seconds) const {
-  const int pose = static_cast<int>(state);
-  if (pose < 0 || pose >= kPoses) return rest_;
-  const std::vector<Key>& clip = clips_[static_cast<size_t>(pose)];
-  if (clip.empty()) return rest_;
-  if (clip.size() == 1) return clip.front().rotation;
-  const float length = clip.back().time;
-  float t = seconds;
-  if (Repeats(state) && length > 0.0f) {
-    t = std::fmod(t, length);
-    if (t < 0.0f) t += length;
-  }
-  if (t <= clip.front().time) return clip.front().rotation;
-  if (t >= length) return clip.back().rotation;
-  size_t i = 1;
-  while (clip[i].time < t) ++i;
-  const Key& a = clip[i - 1];
-  const Key& b = clip[i];
-  const float span = b.time - a.time;
-  if (!(span > 0.0f)) return b.rotation;
-  // Keys are close enough in angle for a normalised blend, which costs a fraction of an arc blend.
-  const float u = (t - a.time) / span;
-  const Quat to = glm::dot(a.rotation, b.rotation) < 0.0f ? -b.rotation : b.rotation;
-  return glm::normalize(a.rotation * (1.0f - u) + to * u);
+  const LimbClip* clip = ClipOf(state);
+  return clip ? clip->Sample(seconds) : rest_;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ArmRig.h"
 #include "engine/anim/Limb.h"
+#include "engine/anim/LimbClip.h"
 #include "engine/content/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Ragdoll.h"
@@ -30,10 +31,27 @@ void Skeleton::Awake() {
   if (!animator_) Controller(GetComponent<Animator>());
   const std::vector<Limb*> limbs = gameObject()->GetComponentsInChildren<Limb>(true);
   limbs_.assign(limbs.begin(), limbs.end());
+  for (Limb* limb : limbs) {
+    if (!limb->poser_) limb->poser_.Reset(this);
+  }
   posed_ = false;
+  sorted_ = false;
 }
 
 void Skeleton::Sort() {
+  poseData_.assign(limbs_.size(), LimbPose{});
+  for (size_t i = 0; i < limbs_.size(); ++i) {
+    Limb* limb = limbs_[i].Get();
+    if (!limb || limb->poser_.Get() != this) continue;
+    LimbPose& p = poseData_[i];
+    p.transform = &limb->transform();
+    for (int pose = 0; pose < Limb::kPoses; ++pose) {
+      p.clips[static_cast<size_t>(pose)] = limb->ClipOf(static_cast<AnimatorState>(pose));
+    }
+    p.rest = limb->Rest();
+    p.hinge = limb->Hinge();
+    p.pivot = limb->Pivot();
+  }
   for (size_t pose = 0; pose < moving_.size(); ++pose) {
     const auto moves = [&](size_t i) {
       const Limb* limb = limbs_[i].Get();
@@ -66,22 +84,27 @@ void Skeleton::Pose() {
   const bool changed = !posed_ || state != posedState_;
   posed_ = true;
   posedState_ = state;
-  const auto pose = [&](Limb& limb) {
-    const Quat q = limb.Sample(state, time);
-    Transform& t = limb.transform();
-    t.LocalRotation(q);
-    t.LocalPosition(limb.PositionFor(q));
-  };
   if (changed) {
-    for (const Ref<Limb>& ref : limbs_) {
-      if (Limb* limb = ref.Get()) pose(*limb);
-    }
+    for (size_t i = 0; i < limbs_.size(); ++i) PoseLimb(i, state, time);
     return;
   }
   const size_t index = static_cast<size_t>(state);
   if (index >= moving_.size()) return;
-  for (const std::uint16_t i : moving_[index]) {
-    if (Limb* limb = limbs_[i].Get()) pose(*limb);
+  for (const std::uint16_t i : moving_[index]) PoseLimb(i, state, time);
+}
+
+void Skeleton::PoseLimb(size_t i, AnimatorState state, float time) {
+  const LimbPose& p = poseData_[i];
+  if (p.transform) {
+    const size_t index = static_cast<size_t>(state);
+    const LimbClip* clip = index < p.clips.size() ? p.clips[index] : nullptr;
+    const Quat q = clip ? clip->Sample(time) : p.rest;
+    p.transform->LocalPlacement(p.hinge - q * p.pivot, q);
+    return;
+  }
+  if (Limb* limb = limbs_[i].Get()) {
+    const Quat q = limb->Sample(state, time);
+    limb->transform().LocalPlacement(limb->PositionFor(q), q);
   }
 }
 

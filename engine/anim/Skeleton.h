@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Limb.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -12,19 +13,26 @@
 namespace engine {
 
 class ComponentRegistry;
-class Limb;
+class LimbClip;
 class Ragdoll;
+class Transform;
 
 // Poses a character's limbs (the Limb components below this object) from its animation controller:
 // after each frame's updates, every limb shows its clip for the controller's state at the time the
 // controller has spent in it (an ArmRig on this object then lays the limbs of its arm). When the
 // controller is switched off, the limbs stay as they were last posed and the Ragdoll on this object
 // takes over from there.
+//
+// A crowd of a thousand runs through here every frame, so a skeleton keeps what posing needs of each
+// limb in one list of its own (the limb's placement, clips, rest, hinge and pivot) and reads the limbs
+// themselves only when one of them tells it that it changed or went.
 class Skeleton : public Component {
  public:
   Animator* Controller() const { return animator_.Get(); }
   void Controller(Animator* animator);
   const std::vector<Ref<Limb>>& Limbs() const { return limbs_; }
+  // A limb's clips, pivot or rest changed, or it is going: the list is made again before the next pose.
+  void LimbsChanged() { sorted_ = false; }
 
   // Content: "animator" (the controller on this object when not given).
   static void RegisterType(ComponentRegistry& registry);
@@ -34,17 +42,29 @@ class Skeleton : public Component {
   const char* TypeName() const override { return "Skeleton"; }
 
  private:
+  // What posing reads of one limb. `transform` is empty for a limb that is gone, and for one whose
+  // changes another skeleton hears (that limb is read afresh every time).
+  struct LimbPose {
+    Transform* transform = nullptr;
+    std::array<const LimbClip*, Limb::kPoses> clips{};
+    Quat rest{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 hinge{0.0f};
+    Vec3 pivot{0.0f};
+  };
+
   void OnAnimatorStopped();
   void Pose();
+  void PoseLimb(size_t index, AnimatorState state, float time);
   void Sort();
 
   Ref<Animator> animator_;
   Ref<Animator> subscribed_;
   std::vector<Ref<Limb>> limbs_;
+  std::vector<LimbPose> poseData_;  // by index into limbs_
   // For each state, the limbs whose clip moves (by index into limbs_): the others are posed only when
-  // the state changes. A crowd of a thousand runs through here every frame.
-  std::array<std::vector<std::uint16_t>, 5> moving_;
-  bool sorted_ = false;  // moving_ is worked out on the first pose, once every limb has woken
+  // the state changes.
+  std::array<std::vector<std::uint16_t>, Limb::kPoses> moving_;
+  bool sorted_ = false;  // poseData_ and moving_ are made on the first pose, and again after a limb changed
   bool posed_ = false;
   AnimatorState posedState_ = AnimatorState::Idle;
 };

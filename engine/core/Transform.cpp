@@ -16,6 +16,14 @@ void Transform::LocalRotation(const Quat& q) {
   Touch();
 }
 
+void Transform::LocalPlacement(const Vec3& p, const Quat& q) {
+  const Quat rotation = glm::normalize(q);
+  if (p == localPosition_ && rotation == localRotation_) return;
+  localPosition_ = p;
+  localRotation_ = rotation;
+  Touch();
+}
+
 void Transform::LocalScale(const Vec3& s) {
   localScale_ = s;
   Touch();

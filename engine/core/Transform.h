@@ -26,6 +26,9 @@ class Transform {
   void LocalRotation(const Quat& q);
   const Vec3& LocalScale() const { return localScale_; }
   void LocalScale(const Vec3& s);
+  // Both at once, as LocalPosition(p) then LocalRotation(q) would set them; when both are already so,
+  // nothing changes (the version stays).
+  void LocalPlacement(const Vec3& p, const Quat& q);
   Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
   void LocalEulerAngles(const Vec3& degrees) { LocalRotation(EulerToQuat(degrees)); }
 

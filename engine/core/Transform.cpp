@@ -39,6 +39,7 @@ void Transform::Refresh() const {
   local[3] = Vec4(localPosition_, 1.0f);
   if (parent_) {
     const WorldCache& p = parent_->World();
+    parent_->childCached_ = true;
     cache_.matrix = p.matrix * local;
     cache_.rotation = glm::normalize(p.rotation * localRotation_);
     cache_.scale = p.scale * localScale_;
@@ -79,8 +80,9 @@ void Transform::Rotation(const Quat& q) {
 Vec3 Transform::LossyScale() const { return World().scale; }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-  Position(p);
-  Rotation(q);
+  localPosition_ = parent_ ? Vec3(parent_->WorldToLocal() * Vec4(p, 1.0f)) : p;
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : glm::normalize(q);
+  Touch();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }

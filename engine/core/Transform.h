@@ -11,7 +11,10 @@ class GameObject;
 
 // Placement of a scene object: local position, rotation and scale relative to its parent, with
 // world getters and setters. Children are owned by the scene object tree, never by the transform.
-class Transform {
+//
+// What setting a placement reads and writes (the local placement, the version, whether the world
+// placement is worked out, the parent) shares one cache line: a crowd's limbs are set every frame.
+class alignas(64) Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
@@ -96,6 +99,8 @@ class Transform {
     if (!cacheValid_) return;
     cacheValid_ = false;
     inverseValid_ = false;
+    if (!childCached_) return;  // no child has worked out its world placement since: none to mark
+    childCached_ = false;
     for (Transform* c : children_) c->Invalidate();
   }
   const WorldCache& World() const {
@@ -104,16 +109,17 @@ class Transform {
   }
   void Refresh() const;
 
-  GameObject* owner_;
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   unsigned version_ = 0;
-  mutable WorldCache cache_;
   mutable bool cacheValid_ = false;
   mutable bool inverseValid_ = false;
+  mutable bool childCached_ = false;  // a child may have a valid cache (set when one works it out)
+  Transform* parent_ = nullptr;
+  GameObject* owner_;
+  std::vector<Transform*> children_;
+  mutable WorldCache cache_;
 };
 
 }  // namespace engine

@@ -42,13 +42,4 @@ std::shared_ptr<const LimbClip> LimbClips::Make(const std::vector<Vec4>& keys, b
   return std::make_shared<const LimbClip>(std::move(made), repeats);
 }
 
-size_t LimbClips::Count() const {
-  size_t n = 0;
-  for (const auto& [hash, bucket] : byHash_) {
-    n += static_cast<size_t>(
-        std::count_if(bucket.begin(), bucket.end(), [](const Entry& e) { return !e.clip.expired(); }));
-  }
-  return n;
-}
-
 }  // namespace engine

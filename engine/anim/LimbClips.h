@@ -23,8 +23,6 @@ class LimbClips : public System {
   std::shared_ptr<const LimbClip> Get(const std::vector<Vec4>& keys, bool repeats);
   // A clip of these keys of its own, shared with no other.
   static std::shared_ptr<const LimbClip> Make(const std::vector<Vec4>& keys, bool repeats);
-  // How many clips are kept for limbs that still show them.
-  size_t Count() const;
 
  private:
   struct Entry {

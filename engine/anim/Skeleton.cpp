@@ -52,26 +52,39 @@ void Skeleton::Sort() {
     p.hinge = limb->Hinge();
     p.pivot = limb->Pivot();
   }
-  for (size_t pose = 0; pose < moving_.size(); ++pose) {
-    const auto moves = [&](size_t i) {
-      const Limb* limb = limbs_[i].Get();
-      return limb && limb->Moves(static_cast<AnimatorState>(pose));
-    };
-    size_t count = 0;
-    for (size_t i = 0; i < limbs_.size(); ++i) count += moves(i) ? 1 : 0;
-    moving_[pose].clear();
-    moving_[pose].reserve(count);
+  const auto moves = [&](size_t i, int pose) {
+    const Limb* limb = limbs_[i].Get();
+    return limb && limb->Moves(static_cast<AnimatorState>(pose));
+  };
+  size_t count = 0;
+  for (int pose = 0; pose < Limb::kPoses; ++pose) {
+    for (size_t i = 0; i < limbs_.size(); ++i) count += moves(i, pose) ? 1 : 0;
+  }
+  movers_.clear();
+  movers_.reserve(count);
+  for (int pose = 0; pose < Limb::kPoses; ++pose) {
+    moversFrom_[static_cast<size_t>(pose)] = static_cast<std::uint32_t>(movers_.size());
     for (size_t i = 0; i < limbs_.size(); ++i) {
-      if (moves(i)) moving_[pose].push_back(static_cast<std::uint16_t>(i));
+      if (!moves(i, pose)) continue;
+      const LimbPose& p = poseData_[i];
+      movers_.push_back(
+          Mover{p.transform, p.clips[static_cast<size_t>(pose)], p.hinge, p.pivot, static_cast<std::uint32_t>(i)});
     }
   }
+  moversFrom_[Limb::kPoses] = static_cast<std::uint32_t>(movers_.size());
   sorted_ = true;
 }
 
 void Skeleton::LateUpdate() {
   Pose();
   // A reaching arm beside the skeleton has the last word on its limbs.
-  if (ArmRig* rig = GetComponent<ArmRig>(); rig && rig->IsActiveAndEnabled()) rig->LayLimbs();
+  const unsigned components = gameObject()->ComponentsVersion();
+  if (!rigFound_ || rigFoundAt_ != components) {
+    rig_.Reset(GetComponent<ArmRig>());
+    rigFoundAt_ = components;
+    rigFound_ = true;
+  }
+  if (ArmRig* rig = rig_.Get(); rig && rig->IsActiveAndEnabled()) rig->LayLimbs();
 }
 
 void Skeleton::Pose() {
@@ -84,13 +97,29 @@ void Skeleton::Pose() {
   const bool changed = !posed_ || state != posedState_;
   posed_ = true;
   posedState_ = state;
+  // The limbs' placements are far apart in memory: asked for all at once, they arrive together.
   if (changed) {
+    for (const LimbPose& p : poseData_) {
+      if (p.transform) __builtin_prefetch(p.transform, 1);
+    }
     for (size_t i = 0; i < limbs_.size(); ++i) PoseLimb(i, state, time);
     return;
   }
   const size_t index = static_cast<size_t>(state);
-  if (index >= moving_.size()) return;
-  for (const std::uint16_t i : moving_[index]) PoseLimb(i, state, time);
+  if (index >= static_cast<size_t>(Limb::kPoses)) return;
+  const Mover* first = movers_.data() + moversFrom_[index];
+  const Mover* end = movers_.data() + moversFrom_[index + 1];
+  for (const Mover* m = first; m != end; ++m) {
+    if (m->transform) __builtin_prefetch(m->transform, 1);
+  }
+  for (const Mover* m = first; m != end; ++m) {
+    if (!m->transform) {
+      PoseLimb(m->limb, state, time);
+      continue;
+    }
+    const Quat q = m->clip->Sample(time);
+    m->transform->LocalPlacement(m->hinge - q * m->pivot, q);
+  }
 }
 
 void Skeleton::PoseLimb(size_t i, AnimatorState state, float time) {

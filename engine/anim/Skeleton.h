@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class ArmRig;
 class ComponentRegistry;
 class LimbClip;
 class Ragdoll;
@@ -52,6 +53,16 @@ class Skeleton : public Component {
     Vec3 pivot{0.0f};
   };
 
+  // A limb whose clip moves in a state, with what posing it in that state reads, side by side with the
+  // other movers of the state: a frame without a change of state reads only these.
+  struct Mover {
+    Transform* transform = nullptr;  // as in LimbPose
+    const LimbClip* clip = nullptr;
+    Vec3 hinge{0.0f};
+    Vec3 pivot{0.0f};
+    std::uint32_t limb = 0;  // into limbs_
+  };
+
   void OnAnimatorStopped();
   void Pose();
   void PoseLimb(size_t index, AnimatorState state, float time);
@@ -59,12 +70,16 @@ class Skeleton : public Component {
 
   Ref<Animator> animator_;
   Ref<Animator> subscribed_;
+  Ref<ArmRig> rig_;  // the reaching arm beside it, as found when the object's components were last as now
+  unsigned rigFoundAt_ = 0;
+  bool rigFound_ = false;
   std::vector<Ref<Limb>> limbs_;
   std::vector<LimbPose> poseData_;  // by index into limbs_
-  // For each state, the limbs whose clip moves (by index into limbs_): the others are posed only when
-  // the state changes.
-  std::array<std::vector<std::uint16_t>, Limb::kPoses> moving_;
-  bool sorted_ = false;  // poseData_ and moving_ are made on the first pose, and again after a limb changed
+  // The movers of every state, state after state: those of state s from moversFrom_[s] up to
+  // moversFrom_[s + 1]. The other limbs are posed only when the state changes.
+  std::vector<Mover> movers_;
+  std::array<std::uint32_t, Limb::kPoses + 1> moversFrom_{};
+  bool sorted_ = false;  // poseData_ and movers_ are made on the first pose, and again after a limb changed
   bool posed_ = false;
   AnimatorState posedState_ = AnimatorState::Idle;
 };

@@ -126,6 +126,7 @@ void Engine::Destroy(Component& component, float delay) {
     return;
   }
   component.destroying_ = true;
+  ++component.gameObject_->componentsVersion_;
   SyncHookLists(component);
   destroyComponents_.emplace_back(&component);
   listsDirty_ = true;
@@ -133,6 +134,7 @@ void Engine::Destroy(Component& component, float delay) {
 
 void Engine::MarkDestroying(GameObject& go) {
   go.destroying_ = true;
+  ++go.componentsVersion_;
   for (auto& c : go.components_) {
     c->destroying_ = true;
     SyncHookLists(*c);
@@ -317,8 +319,13 @@ void Engine::RunStarts() {
 
 void Engine::RunHook(HookList& list, void (Component::*hook)()) {
   // Every component here is enabled and on an active object; the hook may change that for any of them.
+  // A crowd's components lie far apart in memory: each is asked for a few calls ahead of its own.
+  constexpr size_t kAhead = 4;
   hookPass_ = &list;
   for (hookCursor_ = 0; hookCursor_ < list.size(); ++hookCursor_) {
+    if (hookCursor_ + kAhead < list.size()) {
+      if (const Component* next = list[hookCursor_ + kAhead].component) __builtin_prefetch(next);
+    }
     Component* c = list[hookCursor_].component;
     if (!c || !c->started_) continue;
     (c->*hook)();
@@ -412,6 +419,7 @@ void Engine::RunSeconds(float seconds, float dt) {
 void Engine::Teardown(Component& c) {
   if (c.tornDown_) return;
   c.tornDown_ = true;
+  if (!c.destroying_) ++c.gameObject_->componentsVersion_;
   c.destroying_ = true;
   SyncHookLists(c);
   routines_->StopHost(&c);

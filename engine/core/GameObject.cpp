@@ -31,6 +31,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.gameObject_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   engine_->Register(ref);
 }
 

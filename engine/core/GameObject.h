@@ -103,6 +103,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Grows whenever a component joins this object or starts being destroyed: a component that looks up
+  // a sibling may keep what it found for as long as this stays the same.
+  unsigned ComponentsVersion() const { return componentsVersion_; }
 
  private:
   friend class Engine;
@@ -132,6 +135,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
+  unsigned componentsVersion_ = 0;
   size_t index_ = 0;  // slot in the engine's object list
   int instanceId_ = 0;
   engine::Scene scene_;

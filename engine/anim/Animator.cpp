@@ -55,6 +55,7 @@ void Animator::AddBool(std::string name, bool value) {
     }
   }
   parameters_.push_back(Parameter{std::move(name), AnimatorParameterType::Bool, value});
+  IndexKnown();
 }
 
 void Animator::AddTrigger(std::string name) {
@@ -66,6 +67,19 @@ void Animator::AddTrigger(std::string name) {
     }
   }
   parameters_.push_back(Parameter{std::move(name), AnimatorParameterType::Trigger, false});
+  IndexKnown();
+}
+
+void Animator::IndexKnown() {
+  known_ = Known{};
+  for (size_t i = 0; i < parameters_.size(); ++i) {
+    const std::string& name = parameters_[i].name;
+    const int at = static_cast<int>(i);
+    if (name == kRun) known_.run = at;
+    if (name == kPunch) known_.punch = at;
+    if (name == kDance) known_.dance = at;
+    if (name == kPlay) known_.play = at;
+  }
 }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -115,14 +129,12 @@ bool Animator::IsTriggerSet(std::string_view name) {
   return p && p->value;
 }
 
-bool Animator::Take(std::string_view trigger) {
-  for (Parameter& p : parameters_) {
-    if (p.name == trigger && p.type == AnimatorParameterType::Trigger && p.value) {
-      p.value = false;
-      return true;
-    }
-  }
-  return false;
+bool Animator::Take(int at) {
+  if (at < 0) return false;
+  Parameter& p = parameters_[static_cast<size_t>(at)];
+  if (p.type != AnimatorParameterType::Trigger || !p.value) return false;
+  p.value = false;
+  return true;
 }
 
 void Animator::Enter(AnimatorState state) {
@@ -133,15 +145,16 @@ void Animator::Enter(AnimatorState state) {
 void Animator::LateUpdate() {
   stateTime_ += engine().Time().frameDeltaTime;
   bool run = false;
-  for (const Parameter& p : parameters_) {
-    if (p.name == kRun && p.type == AnimatorParameterType::Bool) run = p.value;
+  if (known_.run >= 0) {
+    const Parameter& p = parameters_[static_cast<size_t>(known_.run)];
+    run = p.type == AnimatorParameterType::Bool && p.value;
   }
   const AnimatorState locomotion = run ? AnimatorState::Run : AnimatorState::Idle;
 
   // Triggers are taken every frame, whatever the state, so none lingers to fire much later.
-  const bool dance = Take(kDance);
-  const bool punch = Take(kPunch);
-  const bool play = Take(kPlay);
+  const bool dance = Take(known_.dance);
+  const bool punch = Take(known_.punch);
+  const bool play = Take(known_.play);
   if (state_ == AnimatorState::Dance) return;
   if (dance) {
     Enter(AnimatorState::Dance);

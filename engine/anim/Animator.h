@@ -79,13 +79,19 @@ class Animator : public Component {
   };
 
   Parameter* Find(std::string_view name, AnimatorParameterType type);
-  bool Take(std::string_view trigger);
+  // Where the parameters the state model reads stand in parameters_ (-1: none), kept as they are declared.
+  struct Known {
+    int run = -1, punch = -1, dance = -1, play = -1;
+  };
+  void IndexKnown();
+  bool Take(int at);
   void Enter(AnimatorState state);
   void WarnOnce(std::string_view name, const char* problem);
 
   std::vector<std::string> boolNames_;
   std::vector<std::string> triggerNames_;
   std::vector<Parameter> parameters_;
+  Known known_;
   std::vector<std::string> warned_;
   AnimatorState state_ = AnimatorState::Idle;
   float stateTime_ = 0.0f;

@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
         "# fight.allocs_per_frame (the worst N) depends on: contact report buffers, Bullet's pools, manifolds\n"
         "#   held only by touching capsule pairs, the solver's and island lists sized ahead from the world's counts\n"
         "# fight.collapse_* depend on: the limb joints' own constraint (SwingTwistConstraint: rows only for the\n"
-        "#   limits reached, conjugate socket rows, warm start; 8 passes, ERP 0.9), collision groups, the limbs'\n"
+        "#   limits reached, conjugate socket rows, warm start; 6 passes, ERP 1), collision groups, the limbs'\n"
         "#   inertia scale and sleep thresholds, islands joined by touch, resting in place, heaps that sleep\n"
         "#   part by part, the capsule/box and ball/box searches\n");
   });

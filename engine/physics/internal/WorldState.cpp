@@ -31,9 +31,10 @@ namespace {
 constexpr int kSolverIterations = 4;
 constexpr int kDrivenJointIterations = 10;
 // The limbs of a ragdoll, struck hard, must keep their joints together: a few more passes than
-// contacts get.
-constexpr int kLimbJointIterations = 8;
-constexpr float kLimbStopErp = 0.9f;
+// contacts get. A ragdoll landing feet first needs them: the contacts (solved in the first passes
+// only) stop the lower legs, and the joints stop the rest of the body in the passes after them.
+constexpr int kLimbJointIterations = 6;
+constexpr float kLimbStopErp = 1.0f;
 // How far below the lowest still volume a body must have fallen before it is put to sleep: nothing
 // is left there that could ever stop it, and it is far out of sight.
 constexpr float kFallenDepth = 50.0f;
@@ -442,8 +443,8 @@ void WorldState::BuildJoint(JointState& j) {
   j.swingTwist = nullptr;
   if (j.swing) {
     // Twists about the frames' first axis and swings it toward the other two; the anchor is held
-    // fixed. A limb yanked about by a blow drifts off its anchor and past its limits; most of the gap
-    // is closed in the next step rather than a fifth of it.
+    // fixed. A limb yanked about by a blow drifts off its anchor and past its limits; the gap is
+    // closed in the next step rather than a fifth of it.
     auto limb = std::make_unique<SwingTwistConstraint>(bodyA, *b.body, j.frameOther, j.frameOwn);
     limb->setOverrideNumSolverIterations(kLimbJointIterations);
     limb->setParam(BT_CONSTRAINT_STOP_ERP, kLimbStopErp);

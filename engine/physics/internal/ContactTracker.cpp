@@ -65,8 +65,9 @@ bool ContactTracker::Listened(ColliderState& c) const {
 void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
   ++gathers_;
   raw_.clear();
+  // The lists keep their room from step to step and grow only with the pairs somebody listens to: a
+  // crowd whose touching pairs nobody hears never grows them.
   const int manifolds = dispatcher.getNumManifolds();
-  Reserve(static_cast<size_t>(manifolds));
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;
@@ -135,21 +136,6 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
   }
   previous_.clear();
   for (const Pair& p : pairs_) previous_.push_back(p.key);
-}
-
-void ContactTracker::Reserve(size_t manifolds) {
-  // Room for twice the touching manifolds seen, so that a slowly growing pile of contacts does not
-  // make the buffers grow step after step.
-  if (raw_.capacity() >= manifolds && loPoints_.capacity() >= manifolds * 4) return;
-  const size_t room = manifolds * 2;
-  raw_.reserve(room);
-  pairs_.reserve(room);
-  previous_.reserve(room);
-  triggerEnters_.reserve(room);
-  collisionEnters_.reserve(room);
-  stays_.reserve(room);
-  loPoints_.reserve(room * 4);  // a manifold holds at most four points
-  hiPoints_.reserve(room * 4);
 }
 
 void ContactTracker::Dispatch() {

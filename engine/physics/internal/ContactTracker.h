@@ -47,7 +47,6 @@ class ContactTracker {
   };
   enum class Kind { TriggerEnter, CollisionEnter, CollisionStay };
 
-  void Reserve(size_t manifolds);
   void Deliver(const Pair& pair, Kind kind);
   bool Listened(ColliderState& c) const;
 

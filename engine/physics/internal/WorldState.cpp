@@ -95,7 +95,7 @@ btTransform ColliderPlacement(const Collider& c) {
 
 btDefaultCollisionConstructionInfo WorldState::PoolSizes() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 16384;
+  info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
   info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
   return info;
 }

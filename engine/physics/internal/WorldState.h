@@ -12,6 +12,8 @@
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/HullBoxAlgorithm.h"
 #include "engine/physics/internal/PairFilter.h"
+#include "engine/physics/internal/RoomyDispatcher.h"
+#include "engine/physics/internal/RoomyPairCache.h"
 #include "engine/physics/internal/SimulationWorld.h"
 
 namespace engine {
@@ -87,6 +89,7 @@ struct WorldState {
   Engine& engine;
   // Pools for the pairs of a finish fight: Bullet's default of 4,096 manifolds and algorithms runs out
   // in a crowd of a thousand, and every pair beyond it is a heap allocation.
+  static constexpr int kManifoldPool = 16384;
   static btDefaultCollisionConstructionInfo PoolSizes();
   btDefaultCollisionConfiguration configuration{PoolSizes()};
   // Before the dispatcher, which holds them and the algorithms they make.
@@ -95,8 +98,13 @@ struct WorldState {
   BoxPairAlgorithm::CreateFunc<HullBoxAlgorithm> hullBox;
   BoxPairAlgorithm::CreateFunc<HullBoxAlgorithm> boxHull;
   CapsulePairAlgorithm::CreateFunc capsulePair;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  // The dispatcher's manifold list has room for a full pool of manifolds from the start, and the
+  // broadphase's pair cache for twice as many overlapping pairs (a crowd of 2,000 overlaps in ~23,000
+  // pairs, ~11,000 of them touching), so that a fight's climbing contacts do not regrow them while it is
+  // played: 128 KB and 1.25 MB per world, of which the pair list is touched only as pairs arrive.
+  RoomyDispatcher dispatcher{&configuration, kManifoldPool};
+  RoomyPairCache pairCache{2 * kManifoldPool};
+  btDbvtBroadphase broadphase{&pairCache};
   ConstraintSolver solver;
   SimulationWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;

@@ -1,6 +1,7 @@
 #include "engine/physics/internal/ContactIslands.h"
 
 #include "engine/physics/internal/Records.h"
+#include "engine/physics/internal/SwingTwistConstraint.h"
 
 namespace engine::physics_detail {
 
@@ -27,6 +28,12 @@ bool Dynamic(const btCollisionObject& o) { return !o.isStaticOrKinematicObject()
 // Where a joint holds each of its bodies, in that body's own frame; false for a kind without one.
 bool Anchors(const btTypedConstraint& c, btVector3& inA, btVector3& inB) {
   switch (c.getConstraintType()) {
+    case SwingTwistConstraint::kType: {
+      const auto& s = static_cast<const SwingTwistConstraint&>(c);
+      inA = s.FrameA().getOrigin();
+      inB = s.FrameB().getOrigin();
+      return true;
+    }
     case D6_SPRING_2_CONSTRAINT_TYPE: {
       const auto& d = static_cast<const btGeneric6DofSpring2Constraint&>(c);
       inA = d.getFrameOffsetA().getOrigin();

@@ -58,7 +58,7 @@ void WriteRow(btTypedConstraint::btConstraintInfo2* info, int row, const btVecto
 
 SwingTwistConstraint::SwingTwistConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
                                            const btTransform& frameB)
-    : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b), frameA_(frameA), frameB_(frameB) {
+    : btTypedConstraint(kType, a, b), frameA_(frameA), frameB_(frameB) {
   Clear(feedback_);
   setJointFeedback(&feedback_);
 }

@@ -19,8 +19,13 @@ ATTRIBUTE_ALIGNED16(class) SwingTwistConstraint : public btTypedConstraint {
  public:
   BT_DECLARE_ALIGNED_ALLOCATOR();
 
+  // Its kind among the constraints (getConstraintType): past every kind of Bullet's own.
+  static constexpr btTypedConstraintType kType = MAX_CONSTRAINT_TYPE;
+
   // The frames are in the bodies' own (centre of mass) spaces; the socket is at their origins.
   SwingTwistConstraint(btRigidBody & a, btRigidBody & b, const btTransform& frameA, const btTransform& frameB);
+  const btTransform& FrameA() const { return frameA_; }
+  const btTransform& FrameB() const { return frameB_; }
 
   // Radians: the swings within [0, pi/2), the twist within [0, pi] (pi leaves it free). A limit of 0
   // holds within a hundredth of a radian.

@@ -22,7 +22,7 @@ namespace app {
 int RunBot(const PlayOptions& options) {
   const GameOptions& game = options.game;
   if (const std::string why = CheckGameOptions(game); !why.empty()) return UsageError(options.command, why);
-  SessionOptions session;
+  bot::SessionOptions session;
   session.seed = game.seed;
   session.content = ContentFolder(game.content);
   session.dataFolder = game.profile.DataFolder();
@@ -49,7 +49,7 @@ int RunBot(const PlayOptions& options) {
   };
 
   engine::InstallQuitSignalHandlers();
-  BotSession play(session);
+  bot::BotSession play(session);
   std::string error;
   if (!play.Boot(&error)) {
     std::fprintf(stderr, "swingrun: %s\n", error.c_str());
@@ -57,20 +57,20 @@ int RunBot(const PlayOptions& options) {
   }
   const auto wallStart = std::chrono::steady_clock::now();
   for (int i = 0; i < levels && play.PlayLevels(1); ++i) {
-    const LevelResult& r = play.Results().back();
+    const bot::LevelResult& r = play.Results().back();
     std::printf("level %lld (%s) %s in %.1f s, kills %d, best combo %d, coins +%d (total %d)\n",
                 static_cast<long long>(r.level), r.scene.c_str(), r.won ? "won" : "lost", r.gameSeconds, r.kills,
                 r.bestCombo, r.coinsEarned, r.coins);
     std::fflush(stdout);
   }
-  if (play.Stopped() == BotStop::SceneNotBuilt) {
+  if (play.Stopped() == bot::BotStop::SceneNotBuilt) {
     std::fprintf(stderr, "swingrun: %s\n", play.SceneError().c_str());
     return 1;
   }
   // The summary so far, also after a quit signal, once the game has ended and its saves are written.
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   play.End();
-  const std::string unsaved = UnsavedProgress();
+  const std::string unsaved = bot::UnsavedProgress();
   int won = 0;
   for (const auto& r : play.Results()) won += r.won ? 1 : 0;
   const long long storedLevel = static_cast<long long>(play.StoredLevel()) + 1;
@@ -84,14 +84,14 @@ int RunBot(const PlayOptions& options) {
     return 1;
   }
   switch (play.Stopped()) {
-    case BotStop::LevelTimeLimit:
+    case bot::BotStop::LevelTimeLimit:
       std::fprintf(stderr, "swingrun: level %lld did not end within the time limit\n", storedLevel);
       return 1;
-    case BotStop::StopRequested:
+    case bot::BotStop::StopRequested:
       return 128 + engine::QuitSignalNumber();
-    case BotStop::None:
-    case BotStop::RunTimeUp:
-    case BotStop::SceneNotBuilt:
+    case bot::BotStop::None:
+    case bot::BotStop::RunTimeUp:
+    case bot::BotStop::SceneNotBuilt:
       break;
   }
   return 0;

@@ -52,11 +52,11 @@ bool GameRun::Boot(std::string* error) {
     for (auto& p : library->Problems()) why += "\n  " + p.ToString();
     return fail(why);
   }
-  scenes_ = std::make_unique<SceneBuildWatch>(*engine_);
+  scenes_ = std::make_unique<bot::SceneBuildWatch>(*engine_);
   if (!engine_->Scenes().LoadScene(0)) {
     return fail(scenes_->Failed() ? scenes_->Error() : std::string("the main scene does not load"));
   }
-  if (std::string why; options_.level > 0 && !StoreStartLevel(options_.level, &why)) return fail(why);
+  if (std::string why; options_.level > 0 && !bot::StoreStartLevel(options_.level, &why)) return fail(why);
   return true;
 }
 

@@ -8,10 +8,11 @@
 namespace engine {
 class Engine;
 }
+namespace bot {
+class SceneBuildWatch;
+}
 
 namespace app {
-
-class SceneBuildWatch;
 
 // The game as a player runs it, for the commands that run it without the bot (play, and those that
 // show it): the profile the options name (its lock, settings store and analytics queue), --fresh, the
@@ -37,7 +38,7 @@ class GameRun {
  private:
   GameOptions options_;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<SceneBuildWatch> scenes_;
+  std::unique_ptr<bot::SceneBuildWatch> scenes_;
   bool shutDown_ = false;
 };
 

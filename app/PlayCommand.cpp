@@ -34,7 +34,7 @@ int RunPlay(const PlayOptions& options) {
     std::fprintf(stderr, "swingrun: %s\n", why.c_str());
     return 1;
   }
-  const std::string unsaved = UnsavedProgress();
+  const std::string unsaved = bot::UnsavedProgress();
   std::printf("ran %.2f s of game time in %llu frames%s\n", run.Engine().Time().time,
               static_cast<unsigned long long>(run.Engine().Time().frameCount),
               unsaved.empty() ? "" : "; the progress is NOT STORED");

@@ -33,7 +33,7 @@ struct ReportOptions {
   int jobs = 0;        // 0: one per core
   std::string out = "level-report";
   std::string content;
-  app::BotSettings bot;  // the bot's skill; the rest as the bot plays
+  bot::BotSettings bot;  // the bot's skill; the rest as the bot plays
 };
 
 // Writes `text` to `path` whole or not at all: a file that was there stays until the new one is complete.

@@ -39,7 +39,7 @@ struct ShotOptions {
 int RunShot(const ShotOptions& options) {
   const GameOptions& game = options.game;
   if (const std::string why = CheckGameOptions(game); !why.empty()) return UsageError(options.command, why);
-  SessionOptions session;
+  bot::SessionOptions session;
   session.seed = game.seed;
   session.content = ContentFolder(game.content);
   session.dataFolder = game.profile.data.empty() ? std::string() : game.profile.DataFolder();
@@ -56,7 +56,7 @@ int RunShot(const ShotOptions& options) {
     std::fprintf(stderr, "swingrun: %s\n", error.c_str());
     return 1;
   }
-  BotSession play(session);
+  bot::BotSession play(session);
   if (!play.Boot(&error)) {
     std::fprintf(stderr, "swingrun: %s\n", error.c_str());
     return 1;

@@ -90,7 +90,7 @@ class PlayerHost final : public frontend::GameHost {
 // `swingrun bot` plays; the player's pointer does not reach it.
 class BotHost final : public frontend::GameHost {
  public:
-  explicit BotHost(BotSession& session) : session_(session) {}
+  explicit BotHost(bot::BotSession& session) : session_(session) {}
   engine::Engine& Engine() override { return session_.Engine(); }
   bool TakesPlayerInput() const override { return false; }
   void Advance(float seconds) override {
@@ -104,7 +104,7 @@ class BotHost final : public frontend::GameHost {
   void Facts(frontend::GameFacts& facts) override { GameFactsOf(session_.Engine(), facts); }
 
  private:
-  BotSession& session_;
+  bot::BotSession& session_;
   float owed_ = 0.0f;
 };
 
@@ -132,7 +132,7 @@ int RunWindow(const WindowOptions& options) {
     return 1;
   }
   if (options.bot) {
-    SessionOptions session;
+    bot::SessionOptions session;
     session.seed = game.seed;
     session.content = content;
     session.dataFolder = game.profile.DataFolder();
@@ -140,7 +140,7 @@ int RunWindow(const WindowOptions& options) {
     session.fresh = game.fresh;
     session.startLevel = game.level;
     session.ads = AdSettingsOf(game);  // the bot cannot close a card: it closes by itself
-    BotSession play(session);
+    bot::BotSession play(session);
     if (!play.Boot(&error)) {
       std::fprintf(stderr, "swingrun: %s\n", error.c_str());
       return 1;

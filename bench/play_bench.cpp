@@ -31,10 +31,10 @@ void BM_PlayFirstFiveLevels(benchmark::State& state) {
   double gameSeconds = 0.0;
   double wallSeconds = 0.0;
   for (auto _ : state) {
-    app::SessionOptions options;
+    bot::SessionOptions options;
     options.content = SWINGRUN_CONTENT_DIR;  // the store stays in memory: a fresh profile each time
     options.levelTimeLimit = 240.0f;
-    app::BotSession session(options);
+    bot::BotSession session(options);
     std::string error;
     if (!session.Boot(&error)) {
       state.SkipWithError(("the shipped content cannot be played: " + error).c_str());

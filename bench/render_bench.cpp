@@ -32,7 +32,7 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-bool FinishStarted(const app::BotSession& session) {
+bool FinishStarted(const bot::BotSession& session) {
   for (const std::string& line : session.TraceLines()) {
     if (line.find("\"finish_start\"") != std::string::npos) return true;
   }
@@ -46,11 +46,11 @@ void BM_RenderLevel12Finish(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  app::SessionOptions options;
+  bot::SessionOptions options;
   options.content = SWINGRUN_CONTENT_DIR;
   options.startLevel = 12;
   options.keepTrace = true;  // the finish fight's start is read from the trace
-  app::BotSession session(options);
+  bot::BotSession session(options);
   if (!session.Boot(&error)) {
     state.SkipWithError(error.c_str());
     return;

@@ -18,7 +18,7 @@
 #include "game/ui/MenuUI.h"
 #include "game/ui/WinUI.h"
 
-namespace app {
+namespace bot {
 
 namespace {
 
@@ -242,4 +242,4 @@ void Bot::Release() {
   finger_ = Finger::Up;
 }
 
-}  // namespace app
+}  // namespace bot

@@ -16,7 +16,7 @@ class Button;
 
 class EnemyBrain;
 
-namespace app {
+namespace bot {
 
 // How the bot plays.
 struct BotSettings {
@@ -92,4 +92,4 @@ class Bot {
   float wanderRate_ = 0.05f;                      // radians of its swing per frame
 };
 
-}  // namespace app
+}  // namespace bot

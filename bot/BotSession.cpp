@@ -26,7 +26,7 @@
 #include "game/ui/MenuUI.h"
 #include "game/ui/UiComponents.h"
 
-namespace app {
+namespace bot {
 
 BotSession::BotSession(SessionOptions options) : options_(std::move(options)) {
   if (!options_.tracePath.empty()) traceFile_.open(options_.tracePath, std::ios::out | std::ios::trunc);
@@ -247,4 +247,4 @@ bool BotSession::PlayLevels(int levels) {
   return true;
 }
 
-}  // namespace app
+}  // namespace bot

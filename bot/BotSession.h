@@ -20,7 +20,7 @@ class Engine;
 }  // namespace engine
 class LevelController;
 
-namespace app {
+namespace bot {
 
 struct SessionOptions {
   std::string content;              // content folder
@@ -128,4 +128,4 @@ class BotSession {
   engine::Ref<LevelController> watchedLevel_;
 };
 
-}  // namespace app
+}  // namespace bot

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace app {
+namespace bot {
 
 BotTraceStore::BotTraceStore(std::unique_ptr<engine::SettingsStore> inner, Observer observer)
     : ForwardingSettingsStore(std::move(inner)), observer_(std::move(observer)) {}
@@ -25,4 +25,4 @@ bool BotTraceStore::SetString(std::string_view key, std::string_view value) {
   return taken;
 }
 
-}  // namespace app
+}  // namespace bot

@@ -7,7 +7,7 @@
 
 #include "engine/platform/ForwardingSettingsStore.h"
 
-namespace app {
+namespace bot {
 
 // A settings store that passes everything to the real one and tells an observer about every write the
 // store took.
@@ -25,4 +25,4 @@ class BotTraceStore : public engine::ForwardingSettingsStore {
   Observer observer_;
 };
 
-}  // namespace app
+}  // namespace bot

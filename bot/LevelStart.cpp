@@ -2,7 +2,7 @@
 
 #include "game/save/SLS.h"
 
-namespace app {
+namespace bot {
 
 bool StoreStartLevel(int level, std::string* error) {
   SaveLoadData* data = SLS::Data();
@@ -14,4 +14,4 @@ bool StoreStartLevel(int level, std::string* error) {
   return true;
 }
 
-}  // namespace app
+}  // namespace bot

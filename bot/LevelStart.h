@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace app {
+namespace bot {
 
 // Makes the game's first level start, which the session makes one frame after the game's first frame
 // from the stored level, a start at `level` (as players count, from 1): it stores index level - 1 in
@@ -10,4 +10,4 @@ namespace app {
 // game's second frame. False with `error` set when there is no save system to store it in.
 bool StoreStartLevel(int level, std::string* error);
 
-}  // namespace app
+}  // namespace bot

@@ -2,7 +2,7 @@
 
 #include "game/save/SaveLoadSystem.h"
 
-namespace app {
+namespace bot {
 
 std::string UnsavedProgress() {
   const SaveLoadSystem* saves = SaveLoadSystem::Instance();
@@ -10,4 +10,4 @@ std::string UnsavedProgress() {
   return "the progress could not be saved: the settings store refused the write";
 }
 
-}  // namespace app
+}  // namespace bot

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
-namespace app {
+namespace bot {
 
 SceneBuildWatch::SceneBuildWatch(engine::Engine& engine) : state_(std::make_shared<State>()) {
   engine.GetLogger().AddSink([state = state_](const engine::LogLine& line) {
@@ -24,4 +24,4 @@ SceneBuildWatch::SceneBuildWatch(engine::Engine& engine) : state_(std::make_shar
   engine.Scenes().SetSceneList(std::move(list));
 }
 
-}  // namespace app
+}  // namespace bot

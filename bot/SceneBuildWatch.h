@@ -7,7 +7,7 @@ namespace engine {
 class Engine;
 }
 
-namespace app {
+namespace bot {
 
 // Notices a scene of the engine's scene list that cannot be built, so that a run ends with the reason
 // instead of waiting for a level that never comes. Made after the content has set the scene list: it
@@ -29,4 +29,4 @@ class SceneBuildWatch {
   std::shared_ptr<State> state_;  // shared with the wrapped builds and the log sink, which outlive no engine
 };
 
-}  // namespace app
+}  // namespace bot

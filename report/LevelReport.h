@@ -55,7 +55,7 @@ struct ReportRecord {
   std::string content;          // the folder
   std::string contentChecksum;  // SHA-256 over the content's files
   std::vector<std::uint64_t> seeds;
-  app::BotSettings bot;
+  bot::BotSettings bot;
   float levelTimeLimit = 240.0f;
 };
 

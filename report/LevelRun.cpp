@@ -66,7 +66,7 @@ class RunWatch {
 }  // namespace
 
 RunRecord PlayLevelRun(const RunRequest& request) {
-  app::SessionOptions options;
+  bot::SessionOptions options;
   options.content = request.content;
   options.seed = request.seed;
   options.startLevel = request.level;
@@ -77,7 +77,7 @@ RunRecord PlayLevelRun(const RunRequest& request) {
   options.ads.seed = request.seed;
   RunWatch watch;
   options.onFrame = [&watch] { watch.Frame(); };
-  app::BotSession play(options);
+  bot::BotSession play(options);
   std::string error;
   if (!play.Boot(&error)) return FailedRun(request.level, request.seed, error);
   const bool ended = play.PlayLevels(1);
@@ -85,9 +85,9 @@ RunRecord PlayLevelRun(const RunRequest& request) {
   r.level = request.level;
   r.seed = request.seed;
   if (!ended) {
-    if (play.Stopped() != app::BotStop::LevelTimeLimit) {
+    if (play.Stopped() != bot::BotStop::LevelTimeLimit) {
       return FailedRun(request.level, request.seed,
-                       play.Stopped() == app::BotStop::SceneNotBuilt ? play.SceneError() : "the run was stopped");
+                       play.Stopped() == bot::BotStop::SceneNotBuilt ? play.SceneError() : "the run was stopped");
     }
     r.gameSeconds = request.levelTimeLimit;
     watch.Fill(play.Engine(), r);
@@ -95,7 +95,7 @@ RunRecord PlayLevelRun(const RunRequest& request) {
                  std::to_string(static_cast<int>(request.levelTimeLimit)) + " game seconds)";
     return r;
   }
-  const app::LevelResult& result = play.Results().back();
+  const bot::LevelResult& result = play.Results().back();
   r.won = result.won;
   r.gameSeconds = result.gameSeconds;
   r.kills = result.kills;

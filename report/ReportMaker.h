@@ -19,7 +19,7 @@ struct ReportSettings {
   int jobs = 1;             // worker processes at a time
   std::chrono::milliseconds workerLimit = std::chrono::minutes(5);  // wall time a worker may take
   float levelTimeLimit = 240.0f;
-  app::BotSettings bot;
+  bot::BotSettings bot;
 };
 
 struct ReportProgress {

@@ -10,7 +10,7 @@ namespace {
 
 // Every setting of the bot by its name; a new setting is added here once and travels with the runs.
 template <class F>
-void EachBotSetting(app::BotSettings& bot, F&& f) {
+void EachBotSetting(bot::BotSettings& bot, F&& f) {
   f("resultDelay", bot.resultDelay);
   f("gain", bot.gain);
   f("damping", bot.damping);
@@ -36,9 +36,9 @@ double Shortest(float value) {
 
 }  // namespace
 
-nlohmann::json ToJson(const app::BotSettings& bot) {
+nlohmann::json ToJson(const bot::BotSettings& bot) {
   nlohmann::json out = nlohmann::json::object();
-  app::BotSettings copy = bot;
+  bot::BotSettings copy = bot;
   EachBotSetting(copy, [&out](const char* name, float value) { out[name] = Shortest(value); });
   return out;
 }

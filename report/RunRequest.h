@@ -15,10 +15,10 @@ struct RunRequest {
   int level = 1;
   std::uint64_t seed = 1;
   float levelTimeLimit = 240.0f;  // game seconds before the run counts as lost
-  app::BotSettings bot;
+  bot::BotSettings bot;
 };
 
-nlohmann::json ToJson(const app::BotSettings& bot);
+nlohmann::json ToJson(const bot::BotSettings& bot);
 nlohmann::json ToJson(const RunRequest& request);
 // False with `error` set when `json` is not a request; bot settings it leaves out keep their defaults.
 bool FromJson(const nlohmann::json& json, RunRequest* out, std::string* error);

@@ -11,10 +11,10 @@ namespace engine {
 //
 //   class Shop : public engine::Component {
 //    public:
-//     static Shop* Instance() { return slot_.Get(); }
-//     void Awake() override { slot_.Claim(this); }
+//     static Shop* Instance() { return _instance.Get(); }
+//     void Awake() override { _instance.Claim(this); }
 //    private:
-//     static inline engine::InstanceSlot<Shop> slot_;
+//     static inline engine::InstanceSlot<Shop> _instance;
 //   };
 template <class T>
 class InstanceSlot {

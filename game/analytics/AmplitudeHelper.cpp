@@ -15,7 +15,7 @@ constexpr const char* kSessionCountKey = "session_count";
 }  // namespace
 
 void AmplitudeHelper::Awake() {
-  inctance_.Claim(this);
+  _instance.Claim(this);
   engine().Scenes().KeepAcrossLoads(*gameObject());
 }
 

@@ -20,7 +20,7 @@ class AmplitudeHelper : public engine::Component {
   std::string serverUrl;  // the service's endpoint; empty keeps every event in the local queue
 
   // The singleton slot: the first helper created, nullptr while empty or once it was destroyed.
-  static AmplitudeHelper* Inctance() { return inctance_.Get(); }
+  static AmplitudeHelper* Inctance() { return _instance.Get(); }
 
   void SendEvent(const std::string& eventName);
   void SendEvent(const std::string& eventName, const engine::AnalyticsProperties& properties);
@@ -58,5 +58,5 @@ class AmplitudeHelper : public engine::Component {
   void SessionStart();
 
   engine::EventClient* _amplitude = nullptr;  // the engine's default client, set by Init()
-  static inline engine::InstanceSlot<AmplitudeHelper> inctance_;
+  static inline engine::InstanceSlot<AmplitudeHelper> _instance;
 };

@@ -11,7 +11,7 @@
 #include "game/save/SaveLoadSystem.h"
 #include "game/util/CoroutineTemplate.h"
 
-void GameC::Awake() { instance_.Claim(this); }
+void GameC::Awake() { _instance.Claim(this); }
 
 void GameC::Start() {
   engine().TargetFrameRate(60);

@@ -16,7 +16,7 @@
 // the level that was won, and NextLevel starts the stored index without advancing it again.
 class GameC : public engine::Component {
  public:
-  static GameC* Instance() { return instance_.Get(); }
+  static GameC* Instance() { return _instance.Get(); }
 
   engine::Event<> OnInitComplite;   // once, one frame after the game's first frame
   engine::Event<int> OnLevelStart;  // every level start, with the level index
@@ -42,7 +42,7 @@ class GameC : public engine::Component {
   // Stores the next index after a win and writes the document at once.
   void KeepWin();
 
-  static inline engine::InstanceSlot<GameC> instance_;
+  static inline engine::InstanceSlot<GameC> _instance;
   bool levelWasStarted = false;
   std::optional<int> _keptWin;  // the won index whose successor is stored
 };

@@ -7,7 +7,7 @@
 #include "game/flow/ILevelProvider.h"
 
 void LevelsController::Awake() {
-  instance_.Claim(this);
+  _instance.Claim(this);
   levelProvider = gameObject()->GetComponent<ILevelProvider>();
   if (!levelProvider) {
     engine::Log::Warning(kNoProviderWarning, this);

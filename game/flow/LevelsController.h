@@ -24,7 +24,7 @@ class LevelsController : public engine::Component {
   engine::Event<> OnLevelLoadingStart;  // a level load was asked for
   engine::Event<> OnLevelLoaded;        // the provider reports the level loaded
 
-  static LevelsController* Instance() { return instance_.Get(); }
+  static LevelsController* Instance() { return _instance.Get(); }
 
   engine::TemplatePtr PlayerPrefab;  // the hero
   engine::TemplatePtr StickPrefab;   // the weapon
@@ -42,7 +42,7 @@ class LevelsController : public engine::Component {
   void ProviderLoaded();
   ILevelProvider* Provider() const;
 
-  static inline engine::InstanceSlot<LevelsController> instance_;
+  static inline engine::InstanceSlot<LevelsController> _instance;
   ILevelProvider* levelProvider = nullptr;  // valid while providerComponent_ lives
   engine::Ref<engine::Component> providerComponent_;
   engine::Ref<engine::Component> subscribedGame_;

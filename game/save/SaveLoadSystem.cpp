@@ -11,7 +11,7 @@
 engine::SettingsStore& SaveLoadSystem::Store() const { return engine().GetSystem<engine::Platform>().Store(); }
 
 void SaveLoadSystem::Awake() {
-  instance_.Claim(this);
+  _instance.Claim(this);
 
   StoredDocument::Loaded loaded = StoredDocument::Load(Store(), this);
   // What could not be read and could not be kept either must not be written over.

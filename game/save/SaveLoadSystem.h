@@ -24,7 +24,7 @@ class SaveLoadSystem : public engine::Component {
   // keys, see StoredDocument), so that nothing is lost for good.
   static constexpr const char* UnreadableKey = StoredDocument::UnreadableKey;
 
-  static SaveLoadSystem* Instance() { return instance_.Get(); }
+  static SaveLoadSystem* Instance() { return _instance.Get(); }
 
   SaveLoadData* Data() const { return data_.get(); }
 
@@ -54,7 +54,7 @@ class SaveLoadSystem : public engine::Component {
   void OnApplicationQuit();
   engine::Routine Countdown();
 
-  static inline engine::InstanceSlot<SaveLoadSystem> instance_;
+  static inline engine::InstanceSlot<SaveLoadSystem> _instance;
 
   float delay = 0.0f;
   bool needSave = false;

@@ -64,12 +64,12 @@ bool WebGame::Boot(const std::string& content, const std::string& dataFolder, st
   if (!engine_->Scenes().LoadScene(0)) return fail("the main scene does not load");
   GameC* game = GameC::Instance();
   if (!game) return fail("the main scene has no game session");
-  if (std::string why; options_.level > 0 && !app::StoreStartLevel(options_.level, &why)) return fail(why);
+  if (std::string why; options_.level > 0 && !bot::StoreStartLevel(options_.level, &why)) return fail(why);
   game->OnLevelEnd.AddFor(game, [this](bool won) {
     lastEnd_ = won ? "won" : "lost";
     ++(won ? wins_ : losses_);
   });
-  if (options_.bot) bot_ = std::make_unique<app::Bot>(*engine_);
+  if (options_.bot) bot_ = std::make_unique<bot::Bot>(*engine_);
   return true;
 }
 

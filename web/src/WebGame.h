@@ -10,7 +10,7 @@ namespace engine {
 class ContentLibrary;
 class Engine;
 }  // namespace engine
-namespace app {
+namespace bot {
 class Bot;
 }
 
@@ -66,7 +66,7 @@ class WebGame {
   WebOptions options_;
   std::unique_ptr<engine::Engine> engine_;
   std::shared_ptr<engine::ContentLibrary> library_;
-  std::unique_ptr<app::Bot> bot_;
+  std::unique_ptr<bot::Bot> bot_;
   bool quitted_ = false;
   std::string lastEnd_;  // "won" or "lost" once a level ended, until the next run starts
   int wins_ = 0;

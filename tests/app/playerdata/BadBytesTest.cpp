@@ -105,11 +105,11 @@ TEST_F(BadBytes, ADataFolderNamedWithThemStillPlaysAndTraces) {
 
 // The bot in this process: a log line with such bytes reaches the trace with them replaced.
 TEST_F(BadBytes, TheBotTracesALogLineHoldingThem) {
-  app::SessionOptions options;
+  bot::SessionOptions options;
   options.content = SWINGRUN_CONTENT_DIR;
   options.tracePath = (scratch / "trace.jsonl").string();
   options.keepTrace = true;
-  app::BotSession session(options);
+  bot::BotSession session(options);
   std::string error;
   ASSERT_TRUE(session.Boot(&error)) << error;
   engine::Log::Warning("cannot read " + kNotUtf8);

@@ -151,10 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A bot run of many levels keeps none of its trace in memory unless asked to: the trace goes to its file.
 TEST_F(ProfileRun, ALongBotRunKeepsNoTraceInMemory) {
-  app::SessionOptions options;
+  bot::SessionOptions options;
   options.content = SWINGRUN_CONTENT_DIR;
   options.tracePath = (scratch / "trace.jsonl").string();
-  app::BotSession session(options);
+  bot::BotSession session(options);
   std::string error;
   ASSERT_TRUE(session.Boot(&error)) << error;
   ASSERT_TRUE(session.PlayLevels(2));

@@ -47,10 +47,10 @@ TEST(HitEffectPicture, TheToyWeaponsHitShowsPinkWhereItStruckAndThenGoes) {
   frontend::OffscreenView view;
   std::string error;
   ASSERT_TRUE(view.Open(kWidth, kHeight, std::string(SWINGRUN_SOURCE_DIR) + "/content", &error)) << error;
-  app::SessionOptions options;
+  bot::SessionOptions options;
   options.content = std::string(SWINGRUN_SOURCE_DIR) + "/content";
   options.startLevel = 1;
-  app::BotSession session(options);
+  bot::BotSession session(options);
   ASSERT_TRUE(session.Boot(&error)) << error;
   engine::Engine& engine = session.Engine();
   engine.GetSystem<engine::InputState>().SetScreenSize(kWidth, kHeight);

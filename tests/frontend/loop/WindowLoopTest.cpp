@@ -32,13 +32,13 @@ using Kind = frontend::InputEvent::Kind;
 // Frames of 1/60 s whatever the clock says; the facts are fixed so the panel has something to show.
 class FixedFrames final : public frontend::GameHost {
  public:
-  explicit FixedFrames(app::BotSession& session) : session_(session) {}
+  explicit FixedFrames(bot::BotSession& session) : session_(session) {}
   engine::Engine& Engine() override { return session_.Engine(); }
   void Advance(float) override { session_.Engine().Tick(kFrame); }
   void Facts(frontend::GameFacts& facts) override { facts = {3, 4, 120, 5}; }
 
  private:
-  app::BotSession& session_;
+  bot::BotSession& session_;
 };
 
 // A window, the renderer and a booted level 1; Run() plays it with the given per-frame script.
@@ -111,7 +111,7 @@ class WindowLoopTest : public ::testing::Test {
 
   frontend::SdlWindow window;
   frontend::GameView view;
-  app::BotSession session{testing_support::LevelOneOptions()};
+  bot::BotSession session{testing_support::LevelOneOptions()};
   bool overlayShown = false;
 
  private:

@@ -50,12 +50,12 @@ engine::Vec3 WeaponPosition(engine::Engine& engine) {
 // Frames of 1/60 s whatever the clock says, so that both runs tick alike.
 class FixedFrames final : public frontend::GameHost {
  public:
-  explicit FixedFrames(app::BotSession& session) : session_(session) {}
+  explicit FixedFrames(bot::BotSession& session) : session_(session) {}
   engine::Engine& Engine() override { return session_.Engine(); }
   void Advance(float) override { session_.Engine().Tick(kFrame); }
 
  private:
-  app::BotSession& session_;
+  bot::BotSession& session_;
 };
 
 bool NeedDisplay() { return std::getenv("SWINGRUN_NEED_DISPLAY") != nullptr; }
@@ -72,7 +72,7 @@ TEST(WindowDrag, AMouseDragInTheWindowMovesTheWeaponAsTheBotsDragOfTheSamePath) 
   std::string error;
   engine::Vec3 rest, byBot;
   {
-    app::BotSession direct(testing_support::LevelOneOptions());
+    bot::BotSession direct(testing_support::LevelOneOptions());
     ASSERT_TRUE(direct.Boot(&error)) << error;
     direct.Engine().GetSystem<engine::InputState>().SetScreenSize(kWidth, kHeight);
     frontend::GameView::Attach(direct.Engine());
@@ -102,7 +102,7 @@ TEST(WindowDrag, AMouseDragInTheWindowMovesTheWeaponAsTheBotsDragOfTheSamePath) 
   ASSERT_EQ(window.Height(), kHeight);
   frontend::GameView view;
   ASSERT_TRUE(view.Init(testing_support::LevelOneOptions().content, &error)) << error;
-  app::BotSession windowed(testing_support::LevelOneOptions());
+  bot::BotSession windowed(testing_support::LevelOneOptions());
   ASSERT_TRUE(windowed.Boot(&error)) << error;
   FixedFrames host(windowed);
   frontend::WindowLoop loop(window, host, view);

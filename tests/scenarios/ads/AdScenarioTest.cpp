@@ -25,14 +25,14 @@ class AdScenarioTest : public ::testing::Test {
  protected:
   // The bot's results, as "won" or "lost" per level, after five levels with the given fill rate.
   Lines PlayFiveLevels(float fillRate) {
-    app::SessionOptions options;
+    bot::SessionOptions options;
     options.content = SWINGRUN_CONTENT_DIR;
     options.dataFolder = data.string();
     options.fresh = true;
     options.seed = 7;
     options.levelTimeLimit = 180.0f;
     options.ads.fillRate = fillRate;
-    app::BotSession session(options);
+    bot::BotSession session(options);
     std::string error;
     EXPECT_TRUE(session.Boot(&error)) << error;
     EXPECT_TRUE(session.PlayLevels(5));
@@ -88,11 +88,11 @@ TEST_F(AdScenarioTest, FiveLevelsPlayedByTheBotQueueTheAdvertEventsAroundEachLev
 }
 
 TEST_F(AdScenarioTest, HoldingTheTopRightCornerFiveSecondsLogsTheDebuggerWithoutKeyOrUnitIdentifiers) {
-  app::SessionOptions options;
+  bot::SessionOptions options;
   options.content = SWINGRUN_CONTENT_DIR;
   options.dataFolder = data.string();
   options.keepTrace = true;
-  app::BotSession session(options);
+  bot::BotSession session(options);
   std::string error;
   ASSERT_TRUE(session.Boot(&error)) << error;
   session.PlaySeconds(2.0f);

@@ -22,12 +22,12 @@ namespace {
 class MainSceneHud : public ::testing::Test {
  protected:
   void Start() {
-    app::SessionOptions options;
+    bot::SessionOptions options;
     options.content = SWINGRUN_CONTENT_DIR;
     options.fresh = true;
     options.seed = 7;
     options.levelTimeLimit = 180.0f;
-    session = std::make_unique<app::BotSession>(options);
+    session = std::make_unique<bot::BotSession>(options);
     std::string error;
     ASSERT_TRUE(session->Boot(&error)) << error;
   }
@@ -37,7 +37,7 @@ class MainSceneHud : public ::testing::Test {
     return E().FindObjectOfType<T>(true);
   }
 
-  std::unique_ptr<app::BotSession> session;
+  std::unique_ptr<bot::BotSession> session;
 };
 
 TEST_F(MainSceneHud, AFreshProfileSeesTheHintUntilPlayStartsAndTheBarFillsOnTheWayToTheFinish) {

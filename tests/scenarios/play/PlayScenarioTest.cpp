@@ -33,8 +33,8 @@ class PlayScenario : public ::testing::Test {
   }
 
   // Boots a session on the shipped content; false with `bootError` set when the game cannot start.
-  bool Start(const fs::path& folder, bool fresh, app::BotSettings bot = {}, std::uint64_t seed = 7) {
-    app::SessionOptions options;
+  bool Start(const fs::path& folder, bool fresh, bot::BotSettings bot = {}, std::uint64_t seed = 7) {
+    bot::SessionOptions options;
     options.content = SWINGRUN_CONTENT_DIR;
     options.dataFolder = folder.string();
     options.fresh = fresh;
@@ -42,7 +42,7 @@ class PlayScenario : public ::testing::Test {
     options.levelTimeLimit = 180.0f;
     options.bot = bot;
     options.keepTrace = true;
-    session = std::make_unique<app::BotSession>(options);
+    session = std::make_unique<bot::BotSession>(options);
     std::string error;
     if (!session->Boot(&error)) {
       bootError = error;
@@ -75,7 +75,7 @@ class PlayScenario : public ::testing::Test {
 
   fs::path data;
   fs::path copy;
-  std::unique_ptr<app::BotSession> session;
+  std::unique_ptr<bot::BotSession> session;
   std::string bootError;
 };
 
@@ -84,7 +84,7 @@ class PlayScenario : public ::testing::Test {
 TEST_F(PlayScenario, BotWinsTheFirstLevelFromAFreshProfile) {
   START(data, true);
   ASSERT_TRUE(session->PlayLevels(1)) << "level 1 never ended";
-  const app::LevelResult& first = session->Results().at(0);
+  const bot::LevelResult& first = session->Results().at(0);
   EXPECT_EQ(first.level, 1);
   EXPECT_TRUE(first.won);
   EXPECT_GT(first.kills, 0);
@@ -103,7 +103,7 @@ TEST_F(PlayScenario, TheSameSeedPlaysTheSameGame) {
     EXPECT_TRUE(Start(folder, true)) << bootError;
     EXPECT_TRUE(session->PlayLevels(4));
     std::vector<std::string> results;
-    for (const app::LevelResult& r : session->Results()) {
+    for (const bot::LevelResult& r : session->Results()) {
       results.push_back(std::to_string(r.level) + (r.won ? " won " : " lost ") + std::to_string(r.gameSeconds) +
                         " s, kills " + std::to_string(r.kills) + ", combo " + std::to_string(r.bestCombo) + ", coins " +
                         std::to_string(r.coins));
@@ -121,7 +121,7 @@ TEST_F(PlayScenario, TheSameSeedPlaysTheSameGame) {
 TEST_F(PlayScenario, ThreeWonLevelsStoreTheIndexAndEveryCollectedCoin) {
   // The bot looks at the win screen long enough for the last kills' coins to land and be written,
   // and the check comes before the next level's first kill.
-  app::BotSettings slowToTap;
+  bot::BotSettings slowToTap;
   slowToTap.resultDelay = 4.0f;
   START(data, true, slowToTap);
   ASSERT_TRUE(WinLevels(3, 8));
@@ -162,7 +162,7 @@ TEST_F(PlayScenario, FirstSixLevelsAreWonOneAfterAnother) {
 TEST_F(PlayScenario, AnAimErrorWandersByTheSeedSoOtherSeedsMissElsewhere) {
   // The level report measures a weaker bot's win rate over seeds: its aim must wander differently with
   // each seed, and the same way again with the same one.
-  app::BotSettings unsteady;
+  bot::BotSettings unsteady;
   unsteady.aimError = 12.0f;
   int plays = 0;
   auto weaponPath = [&](std::uint64_t seed) {
@@ -187,7 +187,7 @@ TEST_F(PlayScenario, AnAimErrorWandersByTheSeedSoOtherSeedsMissElsewhere) {
 }
 
 TEST_F(PlayScenario, LostLevelIsRestartedNotAdvanced) {
-  app::BotSettings idle;
+  bot::BotSettings idle;
   idle.gain = 0.0f;  // starts the run and then leaves the weapon alone
   idle.damping = 0.0f;
   idle.spinNudge = 0.0f;

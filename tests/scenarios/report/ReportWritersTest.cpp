@@ -246,7 +246,7 @@ TEST(RunJson, RequestsAndRecordsTravelWholeAndBadOnesAreRefused) {
   EXPECT_EQ(back.seed, 3u);
   EXPECT_FLOAT_EQ(back.bot.gain, 12.5f);
   EXPECT_FLOAT_EQ(back.bot.aimError, 7.5f);
-  EXPECT_FLOAT_EQ(back.bot.reach, app::BotSettings{}.reach);
+  EXPECT_FLOAT_EQ(back.bot.reach, bot::BotSettings{}.reach);
 
   for (const char* bad :
        {R"([])", R"({"level":1,"seed":1})", R"({"content":"c","level":0,"seed":1})",

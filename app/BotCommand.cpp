@@ -29,6 +29,7 @@ int RunBot(const PlayOptions& options) {
   session.profile = game.profile.profile;
   session.tracePath = options.trace;
   session.fresh = game.fresh;
+  session.tester = game.tester;
   session.startLevel = game.level;
   session.ads = AdSettingsOf(game);
   session.stopRequested = engine::QuitRequested;

@@ -50,6 +50,8 @@ void AddGameOptions(CLI::App& cmd, GameOptions& out) {
                  "seconds the desktop ad service takes to start and to load an advert (default: 0.5)")
       ->type_name("SECONDS")
       ->check(FiniteRange(0.0, engine::AdSettings::kMaxLatency));
+  cmd.add_flag("--tester", out.tester,
+               "tester mode: the cheat menu's hold on the top-left corner and the QA console's button are there");
 }
 
 engine::AdSettings AdSettingsOf(const GameOptions& options) {

@@ -32,11 +32,12 @@ struct GameOptions {
   bool fresh = false;      // --fresh: wipe the profile's settings before the game starts
   float adFill = 1.0f;     // --ad-fill RATE: the chance that the desktop ad service fills a load
   float adLatency = 0.5f;  // --ad-latency SECONDS: how long the desktop ad service takes to load
+  bool tester = false;     // --tester: the testers' tools are there (the cheat hold, the QA button)
 };
 
 // --data DIR and --profile NAME.
 void AddProfileOptions(CLI::App& cmd, ProfileOptions& out);
-// The profile options and --seed, --content, --level, --fresh, --ad-fill, --ad-latency.
+// The profile options and --seed, --content, --level, --fresh, --ad-fill, --ad-latency, --tester.
 void AddGameOptions(CLI::App& cmd, GameOptions& out);
 
 // What every game-running command checks before it starts: --fresh only with a named profile. Empty

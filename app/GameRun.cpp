@@ -36,6 +36,7 @@ bool GameRun::Boot(std::string* error) {
                            !engine::InstallLocalAnalytics(*engine_, dataFolder, &refused)) {
     return fail(refused);
   }
+  engine_->GetSystem<engine::Platform>().IsTester(options_.tester);
   if (options_.fresh) {
     std::fprintf(stderr, "swingrun: --fresh: wiping profile '%s' in %s\n", profile.c_str(), dataFolder.c_str());
     engine::SettingsStore& store = engine_->GetSystem<engine::Platform>().Store();

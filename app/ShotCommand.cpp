@@ -45,6 +45,7 @@ int RunShot(const ShotOptions& options) {
   session.dataFolder = game.profile.data.empty() ? std::string() : game.profile.DataFolder();
   session.profile = game.profile.profile;
   session.fresh = game.fresh;
+  session.tester = game.tester;
   session.startLevel = game.level > 0 ? game.level : 1;
   if (session.content.empty()) {
     std::fprintf(stderr, "swingrun: no content next to the executable or installed with it; give --content DIR\n");

@@ -138,6 +138,7 @@ int RunWindow(const WindowOptions& options) {
     session.dataFolder = game.profile.DataFolder();
     session.profile = game.profile.profile;
     session.fresh = game.fresh;
+    session.tester = game.tester;
     session.startLevel = game.level;
     session.ads = AdSettingsOf(game);  // the bot cannot close a card: it closes by itself
     bot::BotSession play(session);

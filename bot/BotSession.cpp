@@ -79,6 +79,7 @@ bool BotSession::Boot(std::string* error) {
 
   engine_->GetSystem<engine::Platform>().SetDeviceId(
       engine::MakeDeviceId(engine::ReadMachineIdentity(), options_.profile));
+  engine_->GetSystem<engine::Platform>().IsTester(options_.tester);
   // Analytics go to the profile's local queue, as in a normal game.
   if (std::string why;
       !options_.dataFolder.empty() && !engine::InstallLocalAnalytics(*engine_, options_.dataFolder, &why)) {

@@ -30,6 +30,7 @@ struct SessionOptions {
   bool keepTrace = false;           // also keep those lines in memory (TraceLines), for tests of short runs
   std::uint64_t seed = 1;
   bool fresh = false;            // start from an empty profile
+  bool tester = false;           // tester mode: the testers' tools are there
   std::function<void()> onWipe;  // told just before a fresh start wipes the profile's store
   int startLevel = 0;            // start the run at this level (as players count, from 1); 0 continues the stored one
   float frame = 1.0f / 60.0f;

@@ -13,9 +13,10 @@ namespace engine {
 
 class Engine;
 
-// The device services the game talks to: the settings store, haptics, HTTP, the device identifier and
-// whether the game runs inside an authoring environment. Reach it with engine.GetSystem<Platform>().
-// Until the application installs real services, it answers with in-memory ones (nothing touches disk).
+// The device services the game talks to: the settings store, haptics, HTTP, the device identifier,
+// whether the game runs inside an authoring environment and whether a tester runs it. Reach it with
+// engine.GetSystem<Platform>(). Until the application installs real services, it answers with in-memory ones (nothing
+// touches disk).
 class Platform : public System {
  public:
   explicit Platform(Engine& engine);
@@ -40,6 +41,11 @@ class Platform : public System {
   bool IsEditor() const { return isEditor_; }
   void IsEditor(bool on) { isEditor_ = on; }
 
+  // Tester mode: the testers' tools (the cheat hold, the QA console's button) are there only then. Set
+  // by the application from its command line or the page's address, or by a test build's content.
+  bool IsTester() const { return isTester_; }
+  void IsTester(bool on) { isTester_ = on; }
+
   void Input() override;     // takes up finished background work (HTTP) on the main thread
   void Shutdown() override;  // flushes the store: whatever OnQuit handlers wrote reaches the disk
 
@@ -50,6 +56,7 @@ class Platform : public System {
   std::unique_ptr<HttpClient> http_;
   std::string deviceId_;
   bool isEditor_ = false;
+  bool isTester_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "game/debug/CheatOpener.h"
 #include "game/debug/FPSCounter.h"
 #include "game/debug/QAConsole.h"
+#include "game/debug/TesterTools.h"
 
 void RegisterDebugComponents(engine::ComponentRegistry& registry) {
   CheatMenu::RegisterType(registry);
@@ -16,4 +17,5 @@ void RegisterDebugComponents(engine::ComponentRegistry& registry) {
   AnimationTester_Animator::RegisterType(registry);
   AnimationTester_Legacy::RegisterType(registry);
   AutoDestroy::RegisterType(registry);
+  TesterTools::RegisterType(registry);
 }

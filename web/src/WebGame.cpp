@@ -44,6 +44,7 @@ bool WebGame::Boot(const std::string& content, const std::string& dataFolder, st
       !InstallWebPlatform(*engine_, dataFolder, &why) || !engine::InstallLocalAnalytics(*engine_, dataFolder, &why)) {
     return fail(why);
   }
+  engine_->GetSystem<engine::Platform>().IsTester(options_.tester);
   if (options_.fresh) {
     engine::SettingsStore& store = engine_->GetSystem<engine::Platform>().Store();
     store.DeleteAll();

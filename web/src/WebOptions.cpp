@@ -12,6 +12,7 @@ bool ParseWebOptions(int argc, char** argv, WebOptions& options, std::string* er
   app.add_option("--level", options.level, "start at this level")->check(CLI::Range(1, 1000000));
   app.add_option("--seed", options.seed, "the random seed");
   app.add_flag("--fresh", options.fresh, "start from an empty profile");
+  app.add_flag("--tester", options.tester, "tester mode: the cheat hold and the QA console's button");
   app.add_option("--stop-at", options.stopAt, "stand still from this many game seconds on")
       ->check(CLI::Validator(
           [](std::string& text) {

@@ -12,6 +12,7 @@ struct WebOptions {
   int level = 0;     // start at this level (as players count, from 1); 0 continues the stored one
   std::uint64_t seed = 1;
   bool fresh = false;   // start from an empty profile
+  bool tester = false;  // tester mode: the testers' tools are there
   double stopAt = 0.0;  // the game stands still from this many game seconds on, still drawn (0: never)
   bool bench = false;   // the bot hurries to the finish fight, then every frame is timed
 };

@@ -27,7 +27,8 @@ namespace debug_test {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The shipped content booted as the game boots it: the main scene, then the stored level once the
-// session starts it. The store outlives the engine and records every write of the save document.
+// session starts it. The store outlives the engine and records every write of the save document. A
+// tester runs it (the testers' tools are there) unless `tester` is cleared before Boot.
 class ShippedMainScene : public ::testing::Test {
  protected:
   void Boot(std::optional<std::string> stored = std::nullopt) {
@@ -35,6 +36,7 @@ class ShippedMainScene : public ::testing::Test {
     log = std::make_unique<engine::LogCapture>();
     engine->GetLogger().SetConsole(false);
     engine->GetSystem<engine::Platform>().SetStore(std::make_unique<test_support::TestStore>(shared));
+    engine->GetSystem<engine::Platform>().IsTester(tester);
     if (stored) shared->values.SetString("Data", *stored);
     game::Install(*engine);
     library = std::make_shared<engine::ContentLibrary>(
@@ -108,6 +110,7 @@ class ShippedMainScene : public ::testing::Test {
   }
   SaveLoadData& Data() { return *SLS::Data(); }
 
+  bool tester = true;
   std::shared_ptr<test_support::TestStore::Shared> shared = std::make_shared<test_support::TestStore::Shared>();
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::LogCapture> log;

@@ -12,7 +12,7 @@ _spec = importlib.util.spec_from_file_location("make_levels", os.path.join(HERE,
 make_levels = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(make_levels)
 
-HEAD = "weapon Sword\nnoise 0.5\nrun 40\n"
+HEAD = "theme Coral\nweapon Sword\nnoise 0.5\nrun 40\n"
 TAIL = "finish 0.07 0\n"
 
 
@@ -34,6 +34,22 @@ class LevelSource(unittest.TestCase):
         self.assertEqual(near["overrides"], {"EnemyBrain": {"_triggerDistance": 9.5}})
         self.assertEqual(near["template"], "Enemy")
 
+    def test_the_theme_line_names_the_levels_look_and_its_arena(self):
+        scene = make_levels.build_scene(self.read(HEAD.replace("Coral", "Glacier") + "  enemy 10 left\n" + TAIL))
+        theme = next(o for o in scene["objects"] if o["name"] == "Theme")
+        self.assertEqual(theme["components"], [{"type": "LevelTheme", "_theme": "Glacier", "_arena": "Track/Arena"}])
+        track = next(o for o in scene["objects"] if o["name"] == "Track")
+        self.assertIn("Arena", [c["name"] for c in track["children"]])
+
+    def test_a_level_without_a_known_theme_is_refused(self):
+        for text, message in [(HEAD.replace("Coral", "Lava") + "  enemy 10 left\n" + TAIL, "Level_1.txt:1: theme needs one of"),
+                              (HEAD.replace("theme Coral\n", "") + "  enemy 10 left\n" + TAIL,
+                               "Level_1.txt: the level has no theme line")]:
+            with self.subTest(message=message):
+                with self.assertRaises(make_levels.LevelError) as raised:
+                    self.read(text)
+                self.assertIn(message, str(raised.exception))
+
     def test_a_bad_line_names_its_file_and_line(self):
         cases = [
             ("  enemy 10 left trigger\n", "trigger needs one distance"),
@@ -50,7 +66,7 @@ class LevelSource(unittest.TestCase):
             with self.subTest(line=line.strip()):
                 with self.assertRaises(make_levels.LevelError) as raised:
                     self.read(HEAD + line + TAIL)
-                self.assertTrue(str(raised.exception).endswith(f"Level_1.txt:4: {message}"), str(raised.exception))
+                self.assertTrue(str(raised.exception).endswith(f"Level_1.txt:5: {message}"), str(raised.exception))
 
 
 if __name__ == "__main__":

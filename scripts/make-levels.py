@@ -4,6 +4,7 @@
 
 A level source is one line per thing, in the order the hero meets them:
 
+    theme Meadow              the level's look and music (content/themes/Meadow.json)
     weapon Sword              the hero's weapon for the level
     noise 0.5                 the camera's noise amplitude
     run 40                    a straight piece of track, 40 m along the heading
@@ -33,6 +34,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = os.path.join(ROOT, "content", "levels")
 SCENES = os.path.join(ROOT, "content", "scenes")
 SCENE_LIST = os.path.join(ROOT, "content", "scenes.json")
+THEMES = os.path.join(ROOT, "content", "themes")
 
 WEAPONS = ("SimpleStick", "Sword_Simple", "Sword", "Thor_Hammer", "Dildo")
 SIDES = {"enemy": 1.5, "wall": 2.6, "killzone": 2.8}
@@ -77,9 +79,15 @@ def parse_side(text, kind, where):
     return parse_number(text, where, "the side (left, right or an offset)")
 
 
+def theme_names():
+    if not os.path.isdir(THEMES):
+        return []
+    return sorted(os.path.splitext(f)[0] for f in os.listdir(THEMES) if f.endswith(".json"))
+
+
 def read_level(path):
     name = os.path.splitext(os.path.basename(path))[0]
-    level = {"name": name, "weapon": None, "noise": None, "runs": [], "turns": [], "finish": None}
+    level = {"name": name, "theme": None, "weapon": None, "noise": None, "runs": [], "turns": [], "finish": None}
     with open(path, encoding="utf-8") as source:
         lines = source.read().splitlines()
     for number, raw in enumerate(lines, 1):
@@ -91,7 +99,12 @@ def read_level(path):
         word, args = words[0], words[1:]
         if level["finish"] is not None:
             raise LevelError(f"{where}: nothing may follow the finish")
-        if word == "weapon":
+        if word == "theme":
+            themes = theme_names()
+            if len(args) != 1 or args[0] not in themes:
+                raise LevelError(f"{where}: theme needs one of {', '.join(themes)} (content/themes/NAME.json)")
+            level["theme"] = args[0]
+        elif word == "weapon":
             if len(args) != 1 or args[0] not in WEAPONS:
                 raise LevelError(f"{where}: weapon needs one of {', '.join(WEAPONS)}")
             level["weapon"] = args[0]
@@ -146,7 +159,7 @@ def read_level(path):
         else:
             raise LevelError(f"{where}: unknown line '{word}'")
     where = os.path.relpath(path, ROOT)
-    for key in ("weapon", "noise", "finish"):
+    for key in ("theme", "weapon", "noise", "finish"):
         if level[key] is None:
             raise LevelError(f"{where}: the level has no {key} line")
     if not any(t[0] == "enemy" for run in level["runs"] for t in run["things"]):
@@ -245,6 +258,7 @@ def build_scene(level):
                 "_weapon": level["weapon"],
             }],
         },
+        {"name": "Theme", "components": [{"type": "LevelTheme", "_theme": level["theme"], "_arena": "Track/Arena"}]},
         {"template": "HitParticlesHolder", "name": "HitParticlesHolder"},
         {"template": "Cameras", "name": "Cameras"},
         {"name": "Track", "children": tracks},

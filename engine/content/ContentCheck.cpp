@@ -1,11 +1,15 @@
 #include "engine/content/ContentCheck.h"
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/LayerTable.h"
+#include "engine/render/ThemeLibrary.h"
 
 namespace engine {
 
@@ -29,6 +33,40 @@ std::vector<std::string> AssetNames(const fs::path& dir) {
   return names;
 }
 
+// Every level theme component of a scene file names a theme the content holds.
+void CheckThemeNames(const fs::path& root, const std::string& scene, const ThemeLibrary& themes,
+                     std::vector<ContentProblem>& problems) {
+  const std::string file = "scenes/" + scene + ".json";
+  std::ifstream in(root / file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return;
+  auto walk = [&](auto& self, const nlohmann::json& object, const std::string& parent) -> void {
+    if (!object.is_object()) return;
+    const std::string name =
+        object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>() : std::string("?");
+    const std::string path = parent.empty() ? name : parent + "/" + name;
+    if (const auto it = object.find("components"); it != object.end() && it->is_array()) {
+      for (const nlohmann::json& c : *it) {
+        if (!c.is_object() || c.value("type", std::string()) != "LevelTheme") continue;
+        const auto theme = c.find("_theme");
+        if (theme == c.end() || !theme->is_string()) continue;  // the scene's own check reports the kind
+        const std::string wanted = theme->get<std::string>();
+        if (!themes.Find(wanted)) {
+          problems.push_back({file, path, "LevelTheme._theme",
+                              "names the theme '" + wanted + "', which the content does not hold (themes/" + wanted +
+                                  ".json is missing or refused)"});
+        }
+      }
+    }
+    if (const auto it = object.find("children"); it != object.end() && it->is_array()) {
+      for (const nlohmann::json& child : *it) self(self, child, path);
+    }
+  };
+  for (const nlohmann::json& object : doc["objects"]) walk(walk, object, "");
+}
+
 }  // namespace
 
 ContentCheck::Result ContentCheck::Run(const fs::path& root, const ComponentRegistry& registry) {
@@ -47,7 +85,10 @@ ContentCheck::Result ContentCheck::Run(const fs::path& root, const ComponentRegi
   }
   SoundLibrary sounds;
   library->LoadSounds(sounds);
+  ThemeLibrary themes;
+  library->LoadThemes(themes);
   result.problems = library->Problems();
+  for (const std::string& name : AssetNames(root / "scenes")) CheckThemeNames(root, name, themes, result.problems);
   return result;
 }
 

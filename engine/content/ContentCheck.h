@@ -11,7 +11,8 @@ namespace engine {
 class ComponentRegistry;
 
 // Loads every file of a content folder: the layer table, the scene list, every scene in scenes/ and
-// every template below templates/ (listed or not), every sound below sounds/, and gathers what is wrong
+// every template below templates/ (listed or not), every sound below sounds/, every theme below
+// themes/ (and that each level names one that is there), and gathers what is wrong
 // with them.
 class ContentCheck {
  public:

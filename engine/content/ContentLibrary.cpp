@@ -14,6 +14,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Log.h"
+#include "engine/render/Theme.h"
+#include "engine/render/ThemeLibrary.h"
 
 namespace engine {
 
@@ -363,6 +365,7 @@ bool ContentLibrary::InstallInto(Engine& engine) {
   engine.Scenes().SetSceneList(std::move(list));
   const size_t before = problems_.size();
   LoadSounds(engine.GetSystem<AudioSystem>().Sounds());
+  LoadThemes(engine.GetSystem<ThemeLibrary>());
   for (size_t i = before; i < problems_.size(); ++i) Log::Warning(problems_[i].ToString());
   return true;
 }
@@ -391,6 +394,32 @@ int ContentLibrary::LoadSounds(SoundLibrary& sounds) {
       continue;
     }
     sounds.Add(name, *recipe);
+    ++added;
+  }
+  return added;
+}
+
+int ContentLibrary::LoadThemes(ThemeLibrary& themes) {
+  const fs::path dir = root_ / "themes";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return 0;
+  std::set<std::string> names;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    names.insert(it->path().stem().string());
+  }
+  int added = 0;
+  for (const std::string& name : names) {
+    const std::string file = "themes/" + name + ".json";
+    std::string text;
+    if (!ReadText(file, text)) continue;
+    std::string field, error;
+    auto theme = Theme::Parse(text, field, error);
+    if (!theme) {
+      Report({file, "", field, error});
+      continue;
+    }
+    themes.Add(name, std::move(*theme));
     ++added;
   }
   return added;

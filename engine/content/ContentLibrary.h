@@ -20,6 +20,7 @@ class Engine;
 class GameObject;
 class LayerTable;
 class SoundLibrary;
+class ThemeLibrary;
 
 // Reads the content folder: the scene list (scenes.json), scenes (scenes/NAME.json), templates
 // (templates/NAME.json) and the layer table (layers.json). Every file is checked whole when it loads;
@@ -62,6 +63,9 @@ class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
   // Adds every sound file below sounds/ (sounds/NAME.json is the sound NAME) to `sounds`; a refused file
   // is reported and left out, so that sound stays silent. Answers how many sounds were added.
   int LoadSounds(SoundLibrary& sounds);
+  // Reads every theme below themes/ into `themes`; a refused file is a problem (file and field) and is
+  // left out. Returns how many were read.
+  int LoadThemes(ThemeLibrary& themes);
 
   // Builds a loaded scene into the active scene: its root objects become root objects of the scene.
   static void InstantiateScene(Engine& engine, const Template& scene);

@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/content/ComponentType.h"
+#include "engine/render/LevelTheme.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,6 +13,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   MeshRenderer::RegisterType(registry);
   LineRenderer::RegisterType(registry);
   ParticleSystem::RegisterType(registry);
+  LevelTheme::RegisterType(registry);
 }
 
 }  // namespace engine

@@ -11,9 +11,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LevelTheme.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ThemeLibrary.h"
 #include "engine/slicer/SliceableObject.h"
 #include "engine/ui/Canvas.h"
 #include "frontend/render/BodyPoseHistory.h"
@@ -26,7 +28,6 @@ namespace {
 
 constexpr std::uint32_t kTransparent = 1u << 31;
 constexpr float kWaterDepth = 2.5f;
-const engine::Vec4 kWater{0.25f, 0.68f, 0.86f, 1.0f};
 
 engine::Vec4 ColorOf(const engine::Renderer& r) {
   const engine::Material* m = r.DrawnMaterial();
@@ -162,8 +163,8 @@ void SceneRenderer::AddColliders(engine::GameObject& go, const engine::Vec4& col
   for (engine::Transform* child : go.transform().Children()) AddColliders(child->gameObject(), color, false);
 }
 
-void SceneRenderer::AddGround(const engine::Collider& collider, const engine::Mat4& world) {
-  AddCollider(collider, world, palette_.ground);
+void SceneRenderer::AddGround(const engine::Collider& collider, const engine::Mat4& world, const engine::Vec4& color) {
+  AddCollider(collider, world, color);
   // A darker rim round the top of a box: the path's edge.
   if (auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) {
     const engine::Vec3 size = box->Size();
@@ -352,7 +353,7 @@ void SceneRenderer::Collect(engine::GameObject& go) {
       auto* collider = engine::ComponentCast<engine::Collider>(c.get());
       if (!collider || collider->IsDestroyed() || !collider->Enabled()) continue;
       if (!collider->IsTrigger()) {
-        AddGround(*collider, world);
+        AddGround(*collider, world, &go == arena_ ? palette_.arena : palette_.ground);
         grounds_.push_back(collider->WorldBounds());
       } else if (go.CompareTag("Finish")) {
         AddFinish(*collider, world);
@@ -398,7 +399,7 @@ void SceneRenderer::DrawItems(RenderStats& stats) {
   SetVec3(lit_, "uAmbientTop", palette_.ambientTop);
   SetVec3(lit_, "uAmbientBottom", palette_.ambientBottom);
   SetVec3(lit_, "uCamera", cameraPosition_);
-  SetVec3(lit_, "uFogColor", palette_.skyHorizon);
+  SetVec3(lit_, "uFogColor", palette_.fog);
   glUniform2f(lit_.Uniform("uFog"), palette_.fogStart, palette_.fogEnd);
 
   // Opaque batches first, then the cut pieces, then see-through batches over them.
@@ -491,6 +492,11 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height, RenderSt
   engine_ = &engine;
   history_ = engine.FindSystem<BodyPoseHistory>();
   alpha_ = history_ ? history_->Alpha() : 1.0f;
+  // The level's theme, or the default colours when no level names one the content holds.
+  const engine::ThemeLibrary* themes = engine.FindSystem<engine::ThemeLibrary>();
+  const engine::Theme* theme = themes ? themes->ActiveTheme() : nullptr;
+  palette_ = theme ? Palette::FromTheme(*theme) : Palette{};
+  arena_ = theme ? themes->Active()->Arena() : nullptr;
   glViewport(0, 0, width, height);
   glClearColor(palette_.skyHorizon.r, palette_.skyHorizon.g, palette_.skyHorizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -518,12 +524,12 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height, RenderSt
   pieceData_.indices.clear();
   flatVertices_.clear();
   flatIndices_.clear();
-  // The sea below the level, following the camera.
+  // The water or the ground below the level, following the camera.
   AddMesh(
       quad_,
       glm::scale(glm::translate(engine::Mat4(1.0f), engine::Vec3(cameraPosition_.x, -kWaterDepth, cameraPosition_.z)),
                  engine::Vec3(600.0f, 1.0f, 600.0f)),
-      kWater);
+      palette_.below);
   engine.ForEachObject([self = this](engine::GameObject& go) { self->Collect(go); });
   PlaceShadows();
 

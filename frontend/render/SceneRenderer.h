@@ -58,6 +58,7 @@ class SceneRenderer {
   bool Init(const std::string& meshFolder, std::string* error);
   void Draw(engine::Engine& engine, int width, int height, RenderStats& stats);
 
+  // The colours of the last frame drawn (its level's theme, or the default ones).
   const Palette& Colors() const { return palette_; }
   MeshLibrary& Meshes() { return *meshes_; }
 
@@ -76,7 +77,7 @@ class SceneRenderer {
   void AddColliders(engine::GameObject& go, const engine::Vec4& color, bool root);
   void AddCollider(const engine::Collider& collider, const engine::Mat4& world, const engine::Vec4& color);
   void AddMesh(int mesh, const engine::Mat4& model, const engine::Vec4& color);
-  void AddGround(const engine::Collider& collider, const engine::Mat4& world);
+  void AddGround(const engine::Collider& collider, const engine::Mat4& world, const engine::Vec4& color);
   void AddFinish(const engine::Collider& collider, const engine::Mat4& world);
   // A part of a character's skin, drawn where its bone stands (`mesh` -1: no model for it).
   void AddPart(const engine::MeshRenderer& part, int mesh, const engine::Vec4& color);
@@ -94,6 +95,7 @@ class SceneRenderer {
                 RenderStats& stats);
 
   Palette palette_;
+  const engine::GameObject* arena_ = nullptr;  // the active theme's finish arena
   std::unique_ptr<MeshLibrary> meshes_;
   ShaderProgram lit_;
   ShaderProgram shadow_;

@@ -85,6 +85,7 @@ void UiEventSystem::Enqueue(Kind kind, const Vec2& screen, int pointerId) {
     return;
   }
   queue_.push_back({kind, screen, pointerId});
+  if (sourceListener_) sourceListener_(static_cast<int>(kind), screen, pointerId);
 }
 
 void UiEventSystem::DragThreshold(float pixels) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -37,6 +38,11 @@ class UiEventSystem : public System {
   void PointerDown(const Vec2& screen, int pointerId = 0);
   void PointerMove(const Vec2& screen, int pointerId = 0);
   void PointerUp(const Vec2& screen, int pointerId = 0);
+
+  // Told of every press, move and release a source reports, as it is queued (a play record listens
+  // here); one listener, which an empty function removes. Kinds: 0 down, 1 move, 2 up.
+  using SourceListener = std::function<void(int kind, const Vec2& screen, int pointerId)>;
+  void ListenToSources(SourceListener listener) { sourceListener_ = std::move(listener); }
 
   float DragThreshold() const { return dragThreshold_; }
   void DragThreshold(float pixels);  // negative or non-finite values are ignored
@@ -101,6 +107,7 @@ class UiEventSystem : public System {
   mutable std::vector<CanvasEntry> canvases_;
   std::uint64_t canvasOrder_ = 0;
   Ref<InputField> selected_;
+  SourceListener sourceListener_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "app/AppCommand.h"
 #include "app/ContentFolder.h"
 #include "app/PlayOptions.h"
+#include "app/RecordOption.h"
 #include "app/UsageError.h"
 #include "bot/BotSession.h"
 #include "bot/SaveReport.h"
@@ -36,6 +37,10 @@ int RunBot(const PlayOptions& options) {
   session.bot.reactionDelay = options.botReactionDelay;
   session.bot.aimError = options.botAimError;
   if (options.secondsGiven) session.runSeconds = options.seconds;
+  if (!options.record.empty()) {
+    session.recordPath = options.record;
+    session.recordHeader = RecordHeaderOf(options.command, session.content);
+  }
   // --seconds alone bounds the run by time; --levels, or neither, by levels.
   const int levels = options.levelsGiven || !options.secondsGiven ? options.levels : std::numeric_limits<int>::max();
   if (session.content.empty()) {
@@ -72,6 +77,10 @@ int RunBot(const PlayOptions& options) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   play.End();
   const std::string unsaved = bot::UnsavedProgress();
+  if (const std::string why = play.RecordError(); !why.empty()) {
+    std::fprintf(stderr, "swingrun: the record is not whole: %s\n", why.c_str());
+    return 1;
+  }
   int won = 0;
   for (const auto& r : play.Results()) won += r.won ? 1 : 0;
   const long long storedLevel = static_cast<long long>(play.StoredLevel()) + 1;

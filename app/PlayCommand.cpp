@@ -6,8 +6,10 @@
 #include <string>
 
 #include "app/AppCommand.h"
+#include "app/ContentFolder.h"
 #include "app/GameRun.h"
 #include "app/PlayOptions.h"
+#include "app/RecordOption.h"
 #include "app/UsageError.h"
 #include "bot/SaveReport.h"
 #include "engine/core/Engine.h"
@@ -19,17 +21,23 @@ int RunPlay(const PlayOptions& options) {
   if (options.bot) return RunBot(options);
   if (const std::string why = CheckGameOptions(options.game); !why.empty()) return UsageError(options.command, why);
   engine::InstallQuitSignalHandlers();
-  GameRun run(options.game);
+  RecordSetup record;
+  if (!options.record.empty()) {
+    record.path = options.record;
+    record.header = RecordHeaderOf(options.command, ContentFolder(options.game.content));
+  }
+  GameRun run(options.game, record);
   std::string why;
   if (run.Boot(&why)) {
     engine::Engine& engine = run.Engine();
     const double end = engine.Time().time + options.seconds;
     while (engine.Time().time < end - 1e-9 && !engine::QuitRequested() && why.empty()) {
-      engine.Tick(1.0f / 60.0f);
+      run.Tick(1.0f / 60.0f);
       why = run.Failure();
     }
   }
   run.Shutdown();
+  if (why.empty() && !run.RecordError().empty()) why = "the record is not whole: " + run.RecordError();
   if (!why.empty()) {
     std::fprintf(stderr, "swingrun: %s\n", why.c_str());
     return 1;

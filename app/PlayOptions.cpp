@@ -5,6 +5,7 @@
 
 #include "app/BotSkillOptions.h"
 #include "app/OptionChecks.h"
+#include "app/RecordOption.h"
 
 namespace app {
 
@@ -42,6 +43,7 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& out) {
     skill.reactionDelay->needs(bot);
     skill.aimError->needs(bot);
   }
+  AddRecordOption(cmd, out.record);
   AddGameOptions(cmd, out.game);
 }
 

@@ -22,6 +22,7 @@ struct PlayOptions {
   std::string trace;              // --trace FILE: with the bot, JSON lines of what happened
   float botReactionDelay = 0.0f;  // --bot-reaction-delay S: the bot's reaction delay
   float botAimError = 0.0f;       // --bot-aim-error DEG: how far the bot's aim wanders
+  std::string record;             // --record FILE: record the session for `swingrun replay`
 };
 
 // Declares the shared options on `play` or `bot`; `out.bot` set beforehand makes it the bot command.

@@ -10,6 +10,7 @@
 #include "app/ContentFolder.h"
 #include "app/GameOptions.h"
 #include "app/GameRun.h"
+#include "app/RecordOption.h"
 #include "app/UsageError.h"
 #include "bot/BotSession.h"
 #include "engine/audio/AudioSystem.h"
@@ -60,6 +61,7 @@ struct WindowOptions {
   bool bot = false;
   int width = 540;
   int height = 960;
+  std::string record;
 };
 
 // What the debug panel shows of the game.
@@ -78,7 +80,7 @@ class PlayerHost final : public frontend::GameHost {
  public:
   explicit PlayerHost(GameRun& run) : run_(run) {}
   engine::Engine& Engine() override { return run_.Engine(); }
-  void Advance(float seconds) override { run_.Engine().Tick(seconds); }
+  void Advance(float seconds) override { run_.Tick(seconds); }
   bool Ended() override { return !run_.Failure().empty(); }
   void Facts(frontend::GameFacts& facts) override { GameFactsOf(run_.Engine(), facts); }
 
@@ -141,6 +143,10 @@ int RunWindow(const WindowOptions& options) {
     session.tester = game.tester;
     session.startLevel = game.level;
     session.ads = AdSettingsOf(game);  // the bot cannot close a card: it closes by itself
+    if (!options.record.empty()) {
+      session.recordPath = options.record;
+      session.recordHeader = RecordHeaderOf(options.command, content);
+    }
     bot::BotSession play(session);
     if (!play.Boot(&error)) {
       std::fprintf(stderr, "swingrun: %s\n", error.c_str());
@@ -150,8 +156,20 @@ int RunWindow(const WindowOptions& options) {
     InstallSound(play.Engine());
     BotHost host(play);
     frontend::WindowLoop(window, host, view).Run();
+    play.End();
+    if (const std::string why = play.RecordError(); !why.empty()) {
+      std::fprintf(stderr, "swingrun: the record is not whole: %s\n", why.c_str());
+      return 1;
+    }
   } else {
-    GameRun run(game);
+    RecordSetup record;
+    if (!options.record.empty()) {
+      record.path = options.record;
+      record.mode = "window";
+      record.header = RecordHeaderOf(options.command, content);
+      record.interactiveAds = true;
+    }
+    GameRun run(game, record);
     if (!run.Boot(&error)) {
       std::fprintf(stderr, "swingrun: %s\n", error.c_str());
       return 1;
@@ -170,6 +188,10 @@ int RunWindow(const WindowOptions& options) {
       return 1;
     }
     run.Shutdown();
+    if (const std::string why = run.RecordError(); !why.empty()) {
+      std::fprintf(stderr, "swingrun: the record is not whole: %s\n", why.c_str());
+      return 1;
+    }
   }
   if (engine::QuitRequested()) return 128 + engine::QuitSignalNumber();
   return 0;
@@ -182,6 +204,7 @@ AppCommand::Registrar reg({"window", "play in a window: drag to swing, F1 debug 
                              cmd.add_flag("--bot", options->bot, "the bot plays, in the window");
                              AddSizeOption(cmd, options->width, options->height,
                                            "the window's size in pixels (default: 540x960, a phone held upright)");
+                             AddRecordOption(cmd, options->record);
                              AddGameOptions(cmd, options->game);
                              return [options] { return RunWindow(*options); };
                            }});

@@ -38,8 +38,11 @@ BotSession::~BotSession() {
 }
 
 void BotSession::End() {
+  if (recorder_) recorder_->Finish(nullptr);
   if (engine_) engine_->Shutdown();
 }
+
+std::string BotSession::RecordError() const { return recorder_ ? recorder_->Error() : std::string(); }
 
 bool BotSession::Boot(std::string* error) {
   auto fail = [error](std::string why) {
@@ -72,11 +75,30 @@ bool BotSession::Boot(std::string* error) {
     if (options_.onWipe) options_.onWipe();
     store->DeleteAll();
   }
+  if (options_.replay) {
+    // A replay plays from the profile the record started with, in memory: the player's is never touched.
+    const nlohmann::json header = nlohmann::json::parse(options_.replay->header, nullptr, false);
+    std::string why;
+    if (!header.is_object() || !header.contains("profile")) return fail("the record's header holds no profile");
+    if (!RestoreStoredValues(header["profile"], *store, &why)) return fail("the record's profile: " + why);
+  }
   engine_->GetSystem<engine::Platform>().SetStore(
       std::make_unique<BotTraceStore>(std::move(store), [this](std::string_view key, std::string_view value) {
         Trace(nlohmann::json{{"store", std::string(key)}, {"value", std::string(value)}, {"t", engine_->Time().time}});
       }));
 
+  if (!options_.recordPath.empty()) {
+    nlohmann::json header = nlohmann::json::parse(options_.recordHeader, nullptr, false);
+    if (!header.is_object()) header = nlohmann::json::object();
+    header["mode"] = "bot";
+    header["seed"] = options_.seed;
+    header["level"] = options_.startLevel;
+    header["frame"] = options_.frame;
+    header["ads"] = AdSettingsJson(options_.ads);
+    header["bot"] = {{"reaction_delay", options_.bot.reactionDelay}, {"aim_error", options_.bot.aimError}};
+    recorder_ = std::make_unique<SessionRecorder>();
+    if (std::string why; !recorder_->Open(options_.recordPath, *engine_, std::move(header), &why)) return fail(why);
+  }
   engine_->GetSystem<engine::Platform>().SetDeviceId(
       engine::MakeDeviceId(engine::ReadMachineIdentity(), options_.profile));
   engine_->GetSystem<engine::Platform>().IsTester(options_.tester);
@@ -112,6 +134,7 @@ bool BotSession::Boot(std::string* error) {
     });
   }
   bot_ = std::make_unique<Bot>(*engine_, options_.bot, options_.seed);
+  if (options_.replay) player_ = std::make_unique<RecordPlayer>(*options_.replay);
   return true;
 }
 
@@ -201,11 +224,17 @@ void BotSession::Observe() {
 }
 
 void BotSession::Frame() {
-  bot_->Step(options_.frame);
-  engine_->Tick(options_.frame);
-  // Cuts are worked out in the background, as on a phone; the bot waits for them at the end of the
-  // frame so that a run with a given seed plays the same way however busy the machine is.
-  engine_->GetSystem<engine::Slicer>().WaitIdle();
+  if (player_) {
+    player_->PlayFrame(*engine_);
+  } else {
+    bot_->Step(options_.frame);
+    if (recorder_) recorder_->BeforeTick();
+    engine_->Tick(options_.frame);
+    // Cuts are worked out in the background, as on a phone; the bot waits for them at the end of the
+    // frame so that a run with a given seed plays the same way however busy the machine is.
+    engine_->GetSystem<engine::Slicer>().WaitIdle();
+    if (recorder_) recorder_->AfterTick(options_.frame);
+  }
   Observe();
   if (options_.onFrame) options_.onFrame();
 }

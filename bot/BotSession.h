@@ -11,12 +11,14 @@
 
 #include "bot/Bot.h"
 #include "bot/SceneBuildWatch.h"
+#include "bot/SessionRecord.h"
 #include "engine/core/Ref.h"
 #include "engine/services/AdSettings.h"
 
 namespace engine {
 class ContentLibrary;
 class Engine;
+struct Record;
 }  // namespace engine
 class LevelController;
 
@@ -43,6 +45,13 @@ struct SessionOptions {
   std::function<void()> onFrame;
   BotSettings bot;
   engine::AdSettings ads;  // the desktop ad service; its creatives come from the content
+  // Where to record the session (`--record FILE`), and what the record's header says of it beyond
+  // what the session knows itself (JSON text of an object: the content's checksum, the command).
+  std::string recordPath;
+  std::string recordHeader = "{}";
+  // A record to play instead of the bot: its frames' pointer events and lengths, from its profile
+  // (kept in memory). The record must outlive the session.
+  const engine::Record* replay = nullptr;
 };
 
 // Why PlayLevels stopped before all its levels had ended.
@@ -100,8 +109,13 @@ class BotSession {
   const std::vector<std::string>& TraceLines() const { return trace_; }
 
   // Ends the game: quit handlers run and the pending save is written (UnsavedProgress() then says
-  // whether it could be). The destructor does it too.
+  // whether it could be), and the record, if any, is closed with the final state. The destructor does
+  // it too.
   void End();
+  // Why the record could not be written; empty while it is (or without one).
+  std::string RecordError() const;
+  // The record being played (SessionOptions::replay), or nullptr.
+  RecordPlayer* Replay() { return player_.get(); }
 
  private:
   void Observe();
@@ -114,6 +128,8 @@ class BotSession {
   std::unique_ptr<engine::Engine> engine_;
   std::shared_ptr<engine::ContentLibrary> library_;
   std::unique_ptr<Bot> bot_;
+  std::unique_ptr<SessionRecorder> recorder_;
+  std::unique_ptr<RecordPlayer> player_;
   std::unique_ptr<SceneBuildWatch> sceneWatch_;
   BotStop stopped_ = BotStop::None;
   std::ofstream traceFile_;

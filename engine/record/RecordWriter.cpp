@@ -142,6 +142,32 @@ bool RecordWriter::Finish(std::string_view endJson) {
   return sink_.Close();
 }
 
+bool WriteRecord(const Record& record, RecordSink& sink) {
+  RecordWriter writer(sink, record.header);
+  std::size_t note = 0;
+  std::size_t checkpoint = 0;
+  auto checkpointsUpTo = [&](std::uint32_t frame) {
+    while (checkpoint < record.checkpoints.size() && record.checkpoints[checkpoint].frame <= frame) {
+      writer.Checkpoint(record.checkpoints[checkpoint++].stateHash);
+    }
+  };
+  checkpointsUpTo(0);
+  for (std::uint32_t f = 0; f < record.frames.size(); ++f) {
+    while (note < record.notes.size() && record.notes[note].frame <= f) writer.Note(record.notes[note++].json);
+    const RecordedFrame& frame = record.frames[f];
+    for (std::uint32_t i = 0; i < frame.pointerCount; ++i) {
+      const RecordedPointer& p = record.pointers[frame.firstPointer + i];
+      writer.Pointer(p.action, p.pointerId, p.position);
+    }
+    writer.EndFrame(frame.dt);
+    checkpointsUpTo(f + 1);
+  }
+  while (note < record.notes.size()) writer.Note(record.notes[note++].json);
+  if (record.ended) return writer.Finish(record.end);
+  writer.Flush();
+  return sink.Close();
+}
+
 bool RecordWriter::Ok() const { return sink_.Error().empty(); }
 
 const std::string& RecordWriter::Error() const { return sink_.Error(); }

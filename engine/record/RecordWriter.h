@@ -60,4 +60,8 @@ class RecordWriter {
   bool finished_ = false;
 };
 
+// Writes a whole record (one read back, perhaps changed by a tool) to `sink`: the same frames, notes,
+// checkpoints and end. False with the sink's error when a write failed.
+bool WriteRecord(const Record& record, RecordSink& sink);
+
 }  // namespace engine

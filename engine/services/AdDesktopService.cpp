@@ -225,11 +225,13 @@ void AdDesktopService::ClickCard() {
   const Kind kind = units_[showing_->unit].kind;
   const std::string id = units_[showing_->unit].id;
   const AdInfo info = showing_->info;
+  if (cardListener_) cardListener_(false);
   Report([this, kind, id, info] { EventsOf(kind).OnAdClickedEvent(id, info); });
 }
 
 bool AdDesktopService::CloseCard() {
   if (!card_ || !card_->closeVisible) return false;
+  if (cardListener_) cardListener_(true);
   Close();
   return true;
 }

@@ -61,6 +61,9 @@ class AdDesktopService : public AdService {
   const std::optional<AdCard>& CurrentCard() const { return card_; }
   void ClickCard();  // the player tapped the advert
   bool CloseCard();  // the close button: false (and nothing happens) while it is not shown
+  // Told of each of those that acted (true: closed, false: clicked), so that a play record keeps them;
+  // one listener, which an empty function removes.
+  void ListenToCards(std::function<void(bool closed)> listener) { cardListener_ = std::move(listener); }
   std::vector<AdBannerView> Banners() const;
   // The same into `out`, reusing its storage: polled every frame, it allocates nothing once the
   // banners and their texts have been seen.
@@ -126,6 +129,7 @@ class AdDesktopService : public AdService {
   std::optional<AdCard> card_;
   bool debuggerOpen_ = false;
   std::vector<std::function<void()>> reports_;
+  std::function<void(bool)> cardListener_;
 };
 
 }  // namespace engine

@@ -173,3 +173,33 @@ TEST(RecordFile, AMissingFileIsRefusedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordFile, ARecordWrittenAgainIsTheSame) {
+  const auto bytes = SampleRecord();
+  Record first;
+  ASSERT_TRUE(RecordReader::Parse(bytes.data(), bytes.size(), first, nullptr));
+  engine::MemoryRecordSink sink;
+  ASSERT_TRUE(engine::WriteRecord(first, sink));
+  Record second;
+  std::string why;
+  ASSERT_TRUE(RecordReader::Parse(sink.Bytes().data(), sink.Bytes().size(), second, &why)) << why;
+  EXPECT_EQ(second.header, first.header);
+  ASSERT_EQ(second.frames.size(), first.frames.size());
+  for (std::size_t i = 0; i < first.frames.size(); ++i) {
+    EXPECT_EQ(second.frames[i].dt, first.frames[i].dt);
+    EXPECT_EQ(second.frames[i].pointerCount, first.frames[i].pointerCount);
+  }
+  ASSERT_EQ(second.pointers.size(), first.pointers.size());
+  for (std::size_t i = 0; i < first.pointers.size(); ++i) EXPECT_EQ(second.pointers[i].position, first.pointers[i].position);
+  ASSERT_EQ(second.checkpoints.size(), first.checkpoints.size());
+  for (std::size_t i = 0; i < first.checkpoints.size(); ++i) {
+    EXPECT_EQ(second.checkpoints[i].frame, first.checkpoints[i].frame);
+  }
+  ASSERT_EQ(second.notes.size(), 1u);
+  EXPECT_EQ(second.notes[0].frame, 90u);
+  EXPECT_EQ(second.end, first.end);
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+# These tests make records with the swingrun executable and replay them, as child processes.
+add_dependencies(${name} swingrun)
+target_sources(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app/cli/ChildProcess.cpp)
+target_compile_definitions(${name} PRIVATE SWINGRUN_EXE="$<TARGET_FILE:swingrun>")

@@ -107,6 +107,8 @@ class ReplayGame {
     setup.replay = &record_;
     run_ = std::make_unique<GameRun>(game, setup);
     if (!run_->Boot(error)) return false;
+    // What goes wrong is for the tester to see; the game's chatter is not.
+    run_->Engine().GetLogger().SetConsoleLevel(engine::LogLevel::Warning);
     if (ads.interactive) {
       if (engine::AdDesktopService* desktop = run_->Engine().GetSystem<engine::AdServices>().Desktop()) {
         engine::AdSettings interactive = desktop->Settings();

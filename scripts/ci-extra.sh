@@ -41,5 +41,13 @@ ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/save_fuzz -max_total_time=60 -max_le
   -artifact_prefix=build/fuzz/findings/ "$save_corpus" fuzz/save-seeds
 echo "== save fuzzing found nothing"
 
+echo "== fuzzing the play record's reader for 30 s"
+cmake --build --preset fuzz --target record_fuzz -j "$jobs"
+record_corpus=build/fuzz/record-corpus
+mkdir -p "$record_corpus"
+ASAN_OPTIONS=detect_leaks=1 build/fuzz/fuzz/record_fuzz -max_total_time=30 -max_len=65536 -timeout=10 \
+  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build/fuzz/findings/ "$record_corpus" fuzz/record-seeds
+echo "== record fuzzing found nothing"
+
 echo "== the browser build, in headless chromium"
 JOBS=$jobs SWINGRUN_DESKTOP="build/$preset/app/swingrun" bash scripts/test-web.sh

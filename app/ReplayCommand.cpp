@@ -82,6 +82,7 @@ class ReplayGame {
     const std::string mode = header_.value("mode", "");
     const auto seed = header_.value("seed", std::uint64_t{1});
     const int level = header_.value("level", 0);
+    const bool tester = header_.value("tester", false);
     if (mode == "bot") {
       bot::SessionOptions session;
       session.seed = seed;
@@ -90,6 +91,7 @@ class ReplayGame {
       session.frame = header_.value("frame", 1.0f / 60.0f);
       session.ads = ads;
       session.replay = &record_;
+      session.tester = tester;
       botGame_ = std::make_unique<bot::BotSession>(session);
       return botGame_->Boot(error);
     }
@@ -101,6 +103,7 @@ class ReplayGame {
     game.seed = seed;
     game.content = content_;
     game.level = level;
+    game.tester = tester;
     game.adFill = ads.fillRate;
     game.adLatency = ads.latency;
     RecordSetup setup;

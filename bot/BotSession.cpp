@@ -93,6 +93,7 @@ bool BotSession::Boot(std::string* error) {
     header["mode"] = "bot";
     header["seed"] = options_.seed;
     header["level"] = options_.startLevel;
+    header["tester"] = options_.tester;
     header["frame"] = options_.frame;
     header["ads"] = AdSettingsJson(options_.ads);
     header["bot"] = {{"reaction_delay", options_.bot.reactionDelay}, {"aim_error", options_.bot.aimError}};

@@ -192,7 +192,8 @@ TEST(RecordFile, ARecordWrittenAgainIsTheSame) {
     EXPECT_EQ(second.frames[i].pointerCount, first.frames[i].pointerCount);
   }
   ASSERT_EQ(second.pointers.size(), first.pointers.size());
-  for (std::size_t i = 0; i < first.pointers.size(); ++i) EXPECT_EQ(second.pointers[i].position, first.pointers[i].position);
+  for (std::size_t i = 0; i < first.pointers.size(); ++i)
+    EXPECT_EQ(second.pointers[i].position, first.pointers[i].position);
   ASSERT_EQ(second.checkpoints.size(), first.checkpoints.size());
   for (std::size_t i = 0; i < first.checkpoints.size(); ++i) {
     EXPECT_EQ(second.checkpoints[i].frame, first.checkpoints[i].frame);

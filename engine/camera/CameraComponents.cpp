@@ -43,7 +43,10 @@ void RegisterCameraComponents(ComponentRegistry& registry) {
                        })
                    .Property<int>(
                        "priority", [](const VirtualCamera& v) { return v.Priority(); },
-                       [](VirtualCamera& v, const int& p) { v.Priority(p); }));
+                       [](VirtualCamera& v, const int& p) { v.Priority(p); })
+                   .Property<float>(
+                       "damping", [](const VirtualCamera& v) { return v.Damping(); },
+                       [](VirtualCamera& v, const float& s) { v.Damping(s); }));
 
   registry.Add(ComponentType<CameraNoise>("CameraNoise")
                    .Property<float>(

@@ -1,5 +1,7 @@
 #include "engine/camera/VirtualCamera.h"
 
+#include <cmath>
+
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Engine.h"
@@ -8,12 +10,42 @@ namespace engine {
 
 CameraNoise* VirtualCamera::Noise() const { return GetComponent<CameraNoise>(); }
 
+void VirtualCamera::Damping(float seconds) { damping_ = (std::isfinite(seconds) && seconds > 0.0f) ? seconds : 0.0f; }
+
+Quat VirtualCamera::OffsetTurn(const Transform& target) const {
+  const std::uint64_t frame = engine().Time().frameCount;
+  const bool fresh = turnFrame_ == frame || turnFrame_ + 1 == frame;
+  if (hasTurn_ && fresh && damping_ > 0.0f && turnOf_.Get() == follow_.Get()) return turn_;
+  return target.Rotation();
+}
+
+void VirtualCamera::CatchUp() {
+  GameObject* target = follow_.Get();
+  if (offsetSpace_ != FollowSpace::Target || !target) {
+    hasTurn_ = false;
+    return;
+  }
+  const Clock& clock = engine().Time();
+  const Quat want = target->transform().Rotation();
+  if (hasTurn_ && clock.frameCount == turnFrame_ && turnOf_.Get() == target) return;  // already this frame
+  const bool carryOn = hasTurn_ && turnOf_.Get() == target && clock.frameCount == turnFrame_ + 1 && damping_ > 0.0f;
+  if (carryOn) {
+    const float share = 1.0f - std::exp(-clock.frameDeltaTime / damping_);
+    turn_ = glm::normalize(glm::slerp(turn_, want, share));
+  } else {
+    turn_ = want;
+  }
+  turnOf_ = target;
+  turnFrame_ = clock.frameCount;
+  hasTurn_ = true;
+}
+
 CameraPose VirtualCamera::DesiredPose() const {
   const Transform& own = transform();
   CameraPose pose{own.Position(), own.Rotation()};
   if (GameObject* target = follow_.Get()) {
     const Transform& t = target->transform();
-    pose.position = t.Position() + (offsetSpace_ == FollowSpace::Target ? t.Rotation() * offset_ : offset_);
+    pose.position = t.Position() + (offsetSpace_ == FollowSpace::Target ? OffsetTurn(t) * offset_ : offset_);
   }
   if (GameObject* target = lookAt_.Get()) {
     const Vec3 dir = target->transform().Position() - pose.position;
@@ -24,6 +56,7 @@ CameraPose VirtualCamera::DesiredPose() const {
 }
 
 CameraPose VirtualCamera::UpdatePose() {
+  CatchUp();
   const CameraPose pose = DesiredPose();
   transform().SetPositionAndRotation(pose.position, pose.rotation);
   return pose;

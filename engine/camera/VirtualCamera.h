@@ -19,6 +19,12 @@ class CameraNoise;
 // the target when FollowSpace is Target); without one it stays where its object is. With a look-at
 // target it aims at it; without one it keeps its object's rotation. While shown, its object is moved
 // to that pose every frame. A CameraNoise on the same object shakes it.
+//
+// In Target space the offset's turn follows the target's rotation with a lag of Damping seconds (the
+// time in which it closes about two thirds of the gap; 0 turns with it at once), so that a camera
+// behind a runner swings round behind him through a turn without jerking. The turn starts from the
+// target's own rotation when the camera is first shown, when its target changes and when it comes
+// back after a frame or more of not being shown.
 class VirtualCamera : public Component {
  public:
   enum class FollowSpace : std::int32_t { World = 0, Target = 1 };
@@ -33,12 +39,15 @@ class VirtualCamera : public Component {
   void OffsetSpace(FollowSpace space) { offsetSpace_ = space; }
   int Priority() const { return priority_; }
   void Priority(int priority) { priority_ = priority; }
+  float Damping() const { return damping_; }
+  void Damping(float seconds);  // negative or non-finite counts as 0
 
   CameraNoise* Noise() const;
 
   // The pose it wants now, without shake.
   CameraPose DesiredPose() const;
-  // Moves its object to the desired pose and returns it.
+  // Lets the offset's turn catch up with the target for this frame (once a frame, however often it is
+  // called), moves its object to the desired pose and returns it.
   CameraPose UpdatePose();
 
   void OnEnable() override;
@@ -51,6 +60,15 @@ class VirtualCamera : public Component {
   Vec3 offset_{0.0f};
   FollowSpace offsetSpace_ = FollowSpace::World;
   int priority_ = 10;
+  float damping_ = 0.0f;
+  // The offset's turn in Target space, as it has caught up with the target so far.
+  Quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
+  Ref<GameObject> turnOf_;
+  std::uint64_t turnFrame_ = 0;
+  bool hasTurn_ = false;
+
+  void CatchUp();
+  Quat OffsetTurn(const Transform& target) const;
 };
 
 }  // namespace engine

@@ -137,6 +137,36 @@ TEST_F(Rig, DestroyedFollowTargetLeavesTheCameraWhereItWas) {
   ExpectNear(View(), {1, 2, -4}, 1e-3f);
 }
 
+TEST_F(Rig, TargetSpaceOffsetTurnsWithTheTargetAfterItsDamping) {
+  auto& vc = Vcam("behind", {0, 5, -10}, 10);
+  vc.OffsetSpace(VirtualCamera::FollowSpace::Target);
+  vc.Damping(0.2f);
+  // The first frame shown starts from the target's own turn: right behind it.
+  hero->transform().Rotation(engine::EulerToQuat({0, 90, 0}));
+  e.Tick(kFrame);
+  ExpectNear(View(), {-10, 5, 0}, 1e-3f);
+  // The target turns back at once; the offset catches up over the damping, about two thirds of the
+  // way in 0.2 s and nearly all of it in a second, never overshooting.
+  hero->transform().Rotation(engine::Quat(1, 0, 0, 0));
+  auto bearing = [&] { return glm::degrees(std::atan2(-View().x, -View().z)); };
+  float last = 90.0f;
+  for (int i = 0; i < 12; ++i) {
+    e.Tick(kFrame);
+    EXPECT_LT(bearing(), last);
+    EXPECT_GT(bearing(), 0.0f);
+    last = bearing();
+  }
+  EXPECT_NEAR(last, 90.0f * std::exp(-1.0f), 3.0f);
+  for (int i = 0; i < 48; ++i) e.Tick(kFrame);
+  EXPECT_NEAR(bearing(), 0.0f, 1.0f);
+  EXPECT_NEAR(glm::length(View() - Vec3(0, 5, 0)), 10.0f, 1e-3f);  // on its circle all the way
+  // Without damping it turns with the target in the same frame.
+  vc.Damping(0.0f);
+  hero->transform().Rotation(engine::EulerToQuat({0, -90, 0}));
+  e.Tick(kFrame);
+  ExpectNear(View(), {10, 5, 0}, 1e-3f);
+}
+
 // Shake of a camera standing still, sampled over a second, at a given amplitude.
 std::vector<Vec3> Shake(float amplitude, std::uint32_t seed) {
   engine::Engine e;

@@ -86,6 +86,18 @@ TEST(ShotPictures, LevelOneAtTwoSecondsShowsTheHeroInTheLowerMiddleOnTheTrack) {
   EXPECT_LT(p.Count(0.0f, 0.6f, 0.15f, 0.9f, HeroLike), 10);
 }
 
+TEST(ShotPictures, AfterATurnTheCameraLooksDownTheTrackFromBehindTheHero) {
+  // Level 11 turns right after 9 s; three seconds on, the view has swung round behind the hero again.
+  const Picture p = Shot("--level 11 --seconds 12 --size 270x480");
+  EXPECT_GT(p.Count(0.35f, 0.3f, 0.65f, 0.6f, HeroLike), 150);
+  // The track runs up the screen through the middle, below him and far beyond him, and across the
+  // lower screen from side to side, as it does from behind: side-on, it would cross the screen.
+  EXPECT_GT(p.Count(0.45f, 0.15f, 0.55f, 0.35f, TrackLike), 0.8f * 0.1f * 0.2f * 270 * 480);
+  EXPECT_GT(p.Count(0.3f, 0.65f, 0.7f, 0.85f, TrackLike), 0.9f * 0.4f * 0.2f * 270 * 480);
+  EXPECT_TRUE(TrackLike(p.At(0.1f, 0.85f)));
+  EXPECT_TRUE(TrackLike(p.At(0.9f, 0.85f)));
+}
+
 TEST(ShotPictures, TheSameLevelSeedSizeAndTimeGiveTheSamePicture) {
   const Picture a = Shot("--level 2 --seconds 3 --seed 7 --size 180x320");
   const Picture b = Shot("--level 2 --seconds 3 --seed 7 --size 180x320");

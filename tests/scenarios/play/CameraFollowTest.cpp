@@ -35,11 +35,11 @@ struct Watch {
 
 // Plays `level` from its start with the default bot and watches every frame until it ends.
 Watch PlayAndWatch(int level) {
-  app::SessionOptions options;
+  bot::SessionOptions options;
   options.content = SWINGRUN_CONTENT_DIR;
   options.startLevel = level;
   options.levelTimeLimit = 120.0f;
-  app::BotSession session(options);
+  bot::BotSession session(options);
   std::string error;
   EXPECT_TRUE(session.Boot(&error)) << error;
   Watch w;

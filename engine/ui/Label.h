@@ -4,8 +4,11 @@
 #include <string_view>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
+
+class ComponentRegistry;
 
 // A text label. The text is kept exactly as set, rich-text tags (<b>, <color=#fff>, </size>, ...)
 // included; only measuring skips them.
@@ -37,6 +40,11 @@ class Label : public Graphic {
   // drawn at the minimum and overflows.
   float RenderedFontSize() const;
 
+  // Where the text sits in the rectangle (MiddleCenter unless set): a count beside its icon sits
+  // against the icon's side whatever its length.
+  TextAnchor Alignment() const { return alignment_; }
+  void Alignment(TextAnchor anchor) { alignment_ = anchor; }
+
   // The text without its rich-text tags.
   static std::string PlainText(std::string_view text);
   // Whether `plain` fits a box of this size at this font size under the metric above.
@@ -45,11 +53,14 @@ class Label : public Graphic {
   const char* TypeName() const override { return "Label"; }
 
  private:
+  friend void RegisterUiToolkitComponents(ComponentRegistry& registry);  // registers `alignment`
+
   std::string text_;
   float fontSize_ = 36.0f;
   bool autoSizing_ = false;
   float fontSizeMin_ = 18.0f;
   float fontSizeMax_ = 72.0f;
+  TextAnchor alignment_ = TextAnchor::MiddleCenter;
 };
 
 }  // namespace engine

@@ -83,7 +83,17 @@ void RegisterUiToolkitComponents(ComponentRegistry& registry) {
           [](Label& l, const float& f) { l.FontSizeMin(f); })
       .Property<float>(
           "fontSizeMax", [](const Label& l) { return l.FontSizeMax(); },
-          [](Label& l, const float& f) { l.FontSizeMax(f); });
+          [](Label& l, const float& f) { l.FontSizeMax(f); })
+      .Enum("alignment", &Label::alignment_,
+            {{"UpperLeft", TextAnchor::UpperLeft},
+             {"UpperCenter", TextAnchor::UpperCenter},
+             {"UpperRight", TextAnchor::UpperRight},
+             {"MiddleLeft", TextAnchor::MiddleLeft},
+             {"MiddleCenter", TextAnchor::MiddleCenter},
+             {"MiddleRight", TextAnchor::MiddleRight},
+             {"LowerLeft", TextAnchor::LowerLeft},
+             {"LowerCenter", TextAnchor::LowerCenter},
+             {"LowerRight", TextAnchor::LowerRight}});
   registry.Add(label);
 
   registry.Add(ComponentType<Button>("Button").Property<bool>(

@@ -251,8 +251,14 @@ void CanvasRenderer::DrawLabel(const engine::Label& label) {
 
   const float lineHeight = font_.LineGap() * scale;
   const float blockHeight = lineHeight * static_cast<float>(lines_.size());
-  const float top = 0.5f * (lo.y + hi.y) + 0.5f * blockHeight;
-  const float centreX = 0.5f * (lo.x + hi.x);
+  // The label's alignment: its column (left, centre, right) and row (upper, middle, lower).
+  const int anchor = static_cast<int>(label.Alignment());
+  const int column = anchor % 3, row = anchor / 3;
+  const float top = row == 0 ? hi.y : row == 2 ? lo.y + blockHeight : 0.5f * (lo.y + hi.y) + 0.5f * blockHeight;
+  // Where a line of this width starts.
+  auto lineStart = [&](float width) {
+    return column == 0 ? lo.x : column == 2 ? hi.x - width * scale : 0.5f * (lo.x + hi.x) - 0.5f * width * scale;
+  };
   const GLuint texture = font_.Texture();
   // The fading groups' share of the label's alpha; colour tags bring their own alpha.
   const float fade = alpha / std::max(label.Color().a, 1e-3f);
@@ -264,12 +270,12 @@ void CanvasRenderer::DrawLabel(const engine::Label& label) {
     engine::Color color;
     int index = 0;
     size_t lineIndex = 0;
-    float penX = centreX - 0.5f * lines_[0].width * scale;
+    float penX = lineStart(lines_[0].width);
     float baseline = top - font_.Ascent() * scale - 0.08f * lineHeight;
     while (text.Next(cp, color)) {
       while (lineIndex + 1 < lines_.size() && index >= lines_[lineIndex + 1].first) {
         ++lineIndex;
-        penX = centreX - 0.5f * lines_[lineIndex].width * scale;
+        penX = lineStart(lines_[lineIndex].width);
         baseline -= lineHeight;
       }
       const Line& line = lines_[lineIndex];

@@ -30,9 +30,9 @@ struct RenderStats;
 // Draws the screen canvases over the 3D view, in screen pixels (origin bottom-left): canvases by sort
 // order, and within one parents before children and earlier siblings before later ones. Images draw
 // their sprite (SpriteLibrary) or a plain rectangle, tinted by their colour, filled in part as their
-// fill amount says; labels draw their text in the atlas font, centred in their rectangle, wrapped at
-// its width, coloured by their rich-text tags, with a soft shadow; particles under a canvas draw as
-// round dots. Alpha is the graphic's own times its fading groups'. A warm frame allocates nothing.
+// fill amount says; labels draw their text in the atlas font, placed in their rectangle as their alignment says,
+// wrapped at its width, coloured by their rich-text tags, with a soft shadow; particles under a canvas draw as round
+// dots. Alpha is the graphic's own times its fading groups'. A warm frame allocates nothing.
 class CanvasRenderer {
  public:
   CanvasRenderer();

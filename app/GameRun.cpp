@@ -57,7 +57,7 @@ bool GameRun::Boot(std::string* error) {
     store.Save();
   }
   engine::AdSettings ads = AdSettingsOf(options_);
-  if (!record_.path.empty()) {
+  if (!record_.path.empty() || record_.memory > 0) {
     nlohmann::json header = nlohmann::json::parse(record_.header, nullptr, false);
     if (!header.is_object()) header = nlohmann::json::object();
     header["mode"] = record_.mode;
@@ -68,7 +68,11 @@ bool GameRun::Boot(std::string* error) {
     recorded.interactive = record_.interactiveAds;
     header["ads"] = bot::AdSettingsJson(recorded);
     recorder_ = std::make_unique<bot::SessionRecorder>();
-    if (std::string why; !recorder_->Open(record_.path, *engine_, std::move(header), &why)) return fail(why);
+    std::string why;
+    const bool opened = record_.path.empty()
+                            ? recorder_->OpenInMemory(record_.memory, *engine_, std::move(header), &why)
+                            : recorder_->Open(record_.path, *engine_, std::move(header), &why);
+    if (!opened) return fail(why);
   }
   game::Install(*engine_);
   if (std::string why; !engine::InstallDesktopAds(*engine_, content, ads, &why)) return fail(why);
@@ -107,6 +111,11 @@ void GameRun::Shutdown() {
   shutDown_ = true;
 }
 
-std::string GameRun::RecordError() const { return recorder_ ? recorder_->Error() : std::string(); }
+void GameRun::DropRecord() { recorder_.reset(); }
+
+std::string GameRun::RecordError() const {
+  // A record kept in memory for a bug report that ran out of room is not the run's failure.
+  return recorder_ && !record_.path.empty() ? recorder_->Error() : std::string();
+}
 
 }  // namespace app

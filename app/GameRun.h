@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -20,10 +21,12 @@ namespace app {
 // A record of the game as it is played (`--record FILE`), or a record to play back instead of the
 // player: then the profile is the record's own, in memory, and the player's is never touched.
 struct RecordSetup {
-  std::string path;                        // where to record; empty for no record
-  std::string mode = "play";               // what the record says made it: play or window
-  std::string header = "{}";               // JSON text of what else its header holds (content checksum, ...)
-  bool interactiveAds = false;             // the player closes the adverts (the window)
+  std::string path;             // where to record; empty for no record
+  std::string mode = "play";    // what the record says made it: play or window
+  std::string header = "{}";    // JSON text of what else its header holds (content checksum, ...)
+  bool interactiveAds = false;  // the player closes the adverts (the window)
+  // Without a path: keep the record in memory with this much room, for a bug report (0: none).
+  std::size_t memory = 0;
   const engine::Record* replay = nullptr;  // must outlive the run
 };
 
@@ -54,6 +57,8 @@ class GameRun {
   void Shutdown();
   // Why the record could not be written; empty while it is (or without one).
   std::string RecordError() const;
+  // Stops keeping the record (one kept in memory that nobody will ask for).
+  void DropRecord();
 
  private:
   GameOptions options_;

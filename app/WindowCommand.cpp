@@ -7,14 +7,17 @@
 #include <string>
 
 #include "app/AppCommand.h"
+#include "app/BugReporter.h"
 #include "app/ContentFolder.h"
 #include "app/GameOptions.h"
 #include "app/GameRun.h"
+#include "app/OptionChecks.h"
 #include "app/RecordOption.h"
 #include "app/UsageError.h"
 #include "bot/BotSession.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/QuitSignal.h"
 #include "engine/services/AdServices.h"
 #include "frontend/GameHost.h"
@@ -62,7 +65,11 @@ struct WindowOptions {
   int width = 540;
   int height = 960;
   std::string record;
+  std::string bugs;  // --bugs DIR: where F2 writes bug folders (default: the data folder's bugs/)
 };
+
+// Room for a tester's session kept in memory for a bug report: about an hour and a half of play.
+constexpr std::size_t kKeptRecordBytes = 16u << 20;
 
 // What the debug panel shows of the game.
 void GameFactsOf(engine::Engine& engine, frontend::GameFacts& facts) {
@@ -78,7 +85,10 @@ void GameFactsOf(engine::Engine& engine, frontend::GameFacts& facts) {
 // The player's game: the engine moves on by the real time of each frame.
 class PlayerHost final : public frontend::GameHost {
  public:
-  explicit PlayerHost(GameRun& run) : run_(run) {}
+  PlayerHost(GameRun& run, BugReporter& bugs) : run_(run), bugs_(bugs) {}
+  void BugReport(const std::vector<std::uint8_t>& rgba, int width, int height) override {
+    bugs_.Report(run_.Recorder(), rgba, width, height);
+  }
   engine::Engine& Engine() override { return run_.Engine(); }
   void Advance(float seconds) override { run_.Tick(seconds); }
   bool Ended() override { return !run_.Failure().empty(); }
@@ -86,13 +96,17 @@ class PlayerHost final : public frontend::GameHost {
 
  private:
   GameRun& run_;
+  BugReporter& bugs_;
 };
 
 // The bot's game: it plays in the same 1/60 s frames as headless, so that its run is the one
 // `swingrun bot` plays; the player's pointer does not reach it.
 class BotHost final : public frontend::GameHost {
  public:
-  explicit BotHost(bot::BotSession& session) : session_(session) {}
+  BotHost(bot::BotSession& session, BugReporter& bugs) : session_(session), bugs_(bugs) {}
+  void BugReport(const std::vector<std::uint8_t>& rgba, int width, int height) override {
+    bugs_.Report(session_.Recorder(), rgba, width, height);
+  }
   engine::Engine& Engine() override { return session_.Engine(); }
   bool TakesPlayerInput() const override { return false; }
   void Advance(float seconds) override {
@@ -107,8 +121,16 @@ class BotHost final : public frontend::GameHost {
 
  private:
   bot::BotSession& session_;
+  BugReporter& bugs_;
   float owed_ = 0.0f;
 };
+
+// Where F2 writes: --bugs, else the profile's data folder's bugs/, else the working folder's.
+std::string BugFolderOf(const WindowOptions& options) {
+  if (!options.bugs.empty()) return options.bugs;
+  const std::string data = options.game.profile.DataFolder();
+  return data.empty() ? std::string("bugs") : data + "/bugs";
+}
 
 int RunWindow(const WindowOptions& options) {
   const GameOptions& game = options.game;
@@ -143,9 +165,11 @@ int RunWindow(const WindowOptions& options) {
     session.tester = game.tester;
     session.startLevel = game.level;
     session.ads = AdSettingsOf(game);  // the bot cannot close a card: it closes by itself
+    session.recordHeader = RecordHeaderOf(options.command, content);
     if (!options.record.empty()) {
       session.recordPath = options.record;
-      session.recordHeader = RecordHeaderOf(options.command, content);
+    } else if (game.tester) {
+      session.recordMemory = kKeptRecordBytes;
     }
     bot::BotSession play(session);
     if (!play.Boot(&error)) {
@@ -154,7 +178,8 @@ int RunWindow(const WindowOptions& options) {
     }
     play.Engine().GetLogger().SetConsole(true);
     InstallSound(play.Engine());
-    BotHost host(play);
+    BugReporter bugs(play.Engine(), BugFolderOf(options), content);
+    BotHost host(play, bugs);
     frontend::WindowLoop(window, host, view).Run();
     play.End();
     if (const std::string why = play.RecordError(); !why.empty()) {
@@ -163,17 +188,21 @@ int RunWindow(const WindowOptions& options) {
     }
   } else {
     RecordSetup record;
+    record.mode = "window";
+    record.header = RecordHeaderOf(options.command, content);
+    record.interactiveAds = true;
     if (!options.record.empty()) {
       record.path = options.record;
-      record.mode = "window";
-      record.header = RecordHeaderOf(options.command, content);
-      record.interactiveAds = true;
+    } else {
+      // Kept in memory until the game knows whether a tester plays (--tester, or a test build's content).
+      record.memory = kKeptRecordBytes;
     }
     GameRun run(game, record);
     if (!run.Boot(&error)) {
       std::fprintf(stderr, "swingrun: %s\n", error.c_str());
       return 1;
     }
+    if (options.record.empty() && !run.Engine().GetSystem<engine::Platform>().IsTester()) run.DropRecord();
     // The player sees the adverts: a card waits for its close button.
     if (engine::AdDesktopService* ads = run.Engine().GetSystem<engine::AdServices>().Desktop()) {
       engine::AdSettings interactive = ads->Settings();
@@ -181,7 +210,8 @@ int RunWindow(const WindowOptions& options) {
       ads->Configure(std::move(interactive));
     }
     InstallSound(run.Engine());
-    PlayerHost host(run);
+    BugReporter bugs(run.Engine(), BugFolderOf(options), content);
+    PlayerHost host(run, bugs);
     frontend::WindowLoop(window, host, view).Run();
     if (const std::string why = run.Failure(); !why.empty()) {
       std::fprintf(stderr, "swingrun: %s\n", why.c_str());
@@ -205,6 +235,10 @@ AppCommand::Registrar reg({"window", "play in a window: drag to swing, F1 debug 
                              AddSizeOption(cmd, options->width, options->height,
                                            "the window's size in pixels (default: 540x960, a phone held upright)");
                              AddRecordOption(cmd, options->record);
+                             cmd.add_option("--bugs", options->bugs,
+                                            "where F2 writes bug folders (default: the data folder's bugs/)")
+                                 ->type_name("DIR")
+                                 ->check(AValue());
                              AddGameOptions(cmd, options->game);
                              return [options] { return RunWindow(*options); };
                            }});

@@ -42,7 +42,9 @@ void BotSession::End() {
   if (engine_) engine_->Shutdown();
 }
 
-std::string BotSession::RecordError() const { return recorder_ ? recorder_->Error() : std::string(); }
+std::string BotSession::RecordError() const {
+  return recorder_ && !options_.recordPath.empty() ? recorder_->Error() : std::string();
+}
 
 bool BotSession::Boot(std::string* error) {
   auto fail = [error](std::string why) {
@@ -87,7 +89,7 @@ bool BotSession::Boot(std::string* error) {
         Trace(nlohmann::json{{"store", std::string(key)}, {"value", std::string(value)}, {"t", engine_->Time().time}});
       }));
 
-  if (!options_.recordPath.empty()) {
+  if (!options_.recordPath.empty() || options_.recordMemory > 0) {
     nlohmann::json header = nlohmann::json::parse(options_.recordHeader, nullptr, false);
     if (!header.is_object()) header = nlohmann::json::object();
     header["mode"] = "bot";
@@ -98,7 +100,11 @@ bool BotSession::Boot(std::string* error) {
     header["ads"] = AdSettingsJson(options_.ads);
     header["bot"] = {{"reaction_delay", options_.bot.reactionDelay}, {"aim_error", options_.bot.aimError}};
     recorder_ = std::make_unique<SessionRecorder>();
-    if (std::string why; !recorder_->Open(options_.recordPath, *engine_, std::move(header), &why)) return fail(why);
+    std::string why;
+    const bool opened = options_.recordPath.empty()
+                            ? recorder_->OpenInMemory(options_.recordMemory, *engine_, std::move(header), &why)
+                            : recorder_->Open(options_.recordPath, *engine_, std::move(header), &why);
+    if (!opened) return fail(why);
   }
   engine_->GetSystem<engine::Platform>().SetDeviceId(
       engine::MakeDeviceId(engine::ReadMachineIdentity(), options_.profile));

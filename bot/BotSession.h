@@ -49,6 +49,7 @@ struct SessionOptions {
   // what the session knows itself (JSON text of an object: the content's checksum, the command).
   std::string recordPath;
   std::string recordHeader = "{}";
+  std::size_t recordMemory = 0;  // without a path: keep the record in memory with this much room (0: none)
   // A record to play instead of the bot: its frames' pointer events and lengths, from its profile
   // (kept in memory). The record must outlive the session.
   const engine::Record* replay = nullptr;
@@ -116,6 +117,8 @@ class BotSession {
   std::string RecordError() const;
   // The record being played (SessionOptions::replay), or nullptr.
   RecordPlayer* Replay() { return player_.get(); }
+  // The record being made, or nullptr.
+  SessionRecorder* Recorder() { return recorder_.get(); }
 
  private:
   void Observe();

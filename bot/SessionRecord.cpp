@@ -121,14 +121,56 @@ nlohmann::json FinalState(engine::Engine& engine, std::uint32_t frames) {
 
 SessionRecorder::SessionRecorder() = default;
 
-SessionRecorder::~SessionRecorder() {
-  if (engine_) engine_->GetSystem<engine::UiEventSystem>().ListenToSources(nullptr);
+SessionRecorder::~SessionRecorder() { StopListening(); }
+
+void SessionRecorder::StopListening() {
+  if (!engine_) return;
+  if (auto* events = engine_->FindSystem<engine::UiEventSystem>()) events->ListenToSources(nullptr);
+  if (engine::AdServices* ads = engine_->FindSystem<engine::AdServices>(); ads && ads->Desktop()) {
+    ads->Desktop()->ListenToCards(nullptr);
+  }
 }
 
 bool SessionRecorder::Open(const std::string& path, engine::Engine& engine, nlohmann::json header, std::string* error) {
+  auto file = std::make_unique<engine::FileRecordSink>();
+  if (!file->Open(path)) return Fail(error, file->Error());
+  path_ = path;
+  sink_ = std::move(file);
+  return Start(engine, std::move(header), error);
+}
+
+bool SessionRecorder::OpenInMemory(std::size_t capacity, engine::Engine& engine, nlohmann::json header,
+                                   std::string* error) {
+  sink_ = std::make_unique<engine::MemoryRecordSink>(capacity);
+  return Start(engine, std::move(header), error);
+}
+
+std::vector<unsigned char> SessionRecorder::SoFar(std::string* error) {
+  if (!writer_ || !writer_->Flush()) {
+    Fail(error, writer_ ? writer_->Error() : std::string("no record is kept"));
+    return {};
+  }
+  std::vector<unsigned char> bytes;
+  if (const auto* memory = dynamic_cast<const engine::MemoryRecordSink*>(sink_.get())) {
+    bytes = memory->Bytes();
+  } else {
+    std::FILE* f = std::fopen(path_.c_str(), "rb");
+    if (!f) {
+      Fail(error, "cannot read back the record " + path_);
+      return {};
+    }
+    unsigned char buffer[64 * 1024];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+      bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+  }
+  const auto end = engine::EndChunk(writer_->Frames(), FinalState(*engine_, writer_->Frames()).dump());
+  bytes.insert(bytes.end(), end.begin(), end.end());
+  return bytes;
+}
+
+bool SessionRecorder::Start(engine::Engine& engine, nlohmann::json header, std::string* error) {
   engine_ = &engine;
-  sink_ = std::make_unique<engine::FileRecordSink>();
-  if (!sink_->Open(path)) return Fail(error, sink_->Error());
   header["format"] = "swingrun record";
   header["game"] = SWINGRUN_VERSION;
   header["profile"] = StoredValues(engine.GetSystem<engine::Platform>().Store());
@@ -167,10 +209,7 @@ bool SessionRecorder::Finish(std::string* error) {
   if (!writer_) return true;
   if (!finished_) {
     finished_ = true;
-    engine_->GetSystem<engine::UiEventSystem>().ListenToSources(nullptr);
-    if (engine::AdServices* ads = engine_->FindSystem<engine::AdServices>(); ads && ads->Desktop()) {
-      ads->Desktop()->ListenToCards(nullptr);
-    }
+    StopListening();
     writer_->Finish(FinalState(*engine_, writer_->Frames()).dump());
   }
   if (!writer_->Ok()) return Fail(error, writer_->Error());

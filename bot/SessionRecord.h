@@ -4,13 +4,14 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/record/Record.h"
 #include "engine/services/AdSettings.h"
 
 namespace engine {
 class Engine;
-class FileRecordSink;
+class RecordSink;
 class RecordWriter;
 class SettingsStore;
 }  // namespace engine
@@ -49,6 +50,12 @@ class SessionRecorder {
   // `header` holds the session's options; the recorder adds the format's and game's names and
   // versions and the profile's values. Call it before the game's first frame.
   bool Open(const std::string& path, engine::Engine& engine, nlohmann::json header, std::string* error);
+  // The same into memory, with room for `capacity` bytes made at once (a tester's session kept for a
+  // bug report): past it the record stops and Error() says so.
+  bool OpenInMemory(std::size_t capacity, engine::Engine& engine, nlohmann::json header, std::string* error);
+  // The record so far as a whole record file, closed with the state now (the game goes on): empty with
+  // `error` set when it could not be kept.
+  std::vector<unsigned char> SoFar(std::string* error);
   bool IsOpen() const { return writer_ != nullptr; }
   void BeforeTick();
   void AfterTick(float dt);
@@ -61,7 +68,11 @@ class SessionRecorder {
 
  private:
   engine::Engine* engine_ = nullptr;
-  std::unique_ptr<engine::FileRecordSink> sink_;
+  bool Start(engine::Engine& engine, nlohmann::json header, std::string* error);
+  void StopListening();
+
+  std::unique_ptr<engine::RecordSink> sink_;
+  std::string path_;  // of a file record
   std::unique_ptr<engine::RecordWriter> writer_;
   int width_ = 0;
   int height_ = 0;

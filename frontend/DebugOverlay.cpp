@@ -26,7 +26,7 @@ struct BodyCount {
 
 }  // namespace
 
-void DebugOverlay::Build(engine::Engine& engine, const FrameTimes& times, const RenderStats& stats,
+bool DebugOverlay::Build(engine::Engine& engine, const FrameTimes& times, const RenderStats& stats,
                          const GameFacts& facts, bool paused) {
   // Smoothed over about half a second, so the numbers can be read.
   const float k = 0.05f;
@@ -63,8 +63,10 @@ void DebugOverlay::Build(engine::Engine& engine, const FrameTimes& times, const 
   ImGui::Text("level %d   combo %d   coins %d", facts.level, facts.combo, facts.coins);
   ImGui::Text("game time %.1f s", engine.Time().time);
   ImGui::Separator();
+  const bool bugReport = ImGui::Button("Bug report (F2)");
   ImGui::TextDisabled("F1 hide  P pause  Esc quit");
   ImGui::End();
+  return bugReport;
 }
 
 void DebugOverlay::BuildAdDebugger(engine::AdDesktopService& ads) {

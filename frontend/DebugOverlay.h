@@ -23,7 +23,8 @@ struct FrameTimes {
 // EndOverlay.
 class DebugOverlay {
  public:
-  void Build(engine::Engine& engine, const FrameTimes& times, const RenderStats& stats, const GameFacts& facts,
+  // True when its bug report button was pressed.
+  bool Build(engine::Engine& engine, const FrameTimes& times, const RenderStats& stats, const GameFacts& facts,
              bool paused);
   // The mediation debugger of the desktop ad service: each unit with its state, retry attempt and last
   // error, and a button that closes it.

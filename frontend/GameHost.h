@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 class Engine;
 }
@@ -27,6 +30,13 @@ class GameHost {
   // True when the game cannot go on (the window closes).
   virtual bool Ended() { return false; }
   virtual void Facts(GameFacts& facts) { (void)facts; }
+  // The tester asked for a bug report (F2, or the debug panel's button); `rgba` is the frame on screen
+  // then, `width` x `height`, RGBA rows from the top. A host that makes none ignores it.
+  virtual void BugReport(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    (void)rgba;
+    (void)width;
+    (void)height;
+  }
 };
 
 }  // namespace frontend

@@ -55,6 +55,7 @@ void WindowLoop::HandleEvents(bool& quit) {
       case InputEvent::Kind::Key:
         if (e.key == Key::Escape) quit = true;
         if (e.key == Key::F1) overlay_ = !overlay_;
+        if (e.key == Key::F2) bugReport_ = true;
         if (e.key == Key::P) paused_ = !paused_;
         break;
       default:
@@ -105,11 +106,17 @@ int WindowLoop::Run(const LoopOptions& options) {
     if (overlay_ || debugger) {
       if (overlay_) host_.Facts(facts);
       window_.BeginOverlay();
-      if (overlay_) overlayPanel_.Build(engine, times, view_.Stats(), facts, paused_);
+      if (overlay_ && overlayPanel_.Build(engine, times, view_.Stats(), facts, paused_)) bugReport_ = true;
       if (debugger) overlayPanel_.BuildAdDebugger(*ads);
       window_.EndOverlay();
     }
     times.render = static_cast<float>(window_.Now() - renderStart);
+    if (bugReport_) {
+      // The frame as the tester sees it, before the swap.
+      bugReport_ = false;
+      view_.ReadPixels(window_.Width(), window_.Height(), bugPixels_);
+      host_.BugReport(bugPixels_, window_.Width(), window_.Height());
+    }
     if (options.beforeSwap) options.beforeSwap(window_, frames);
     window_.Swap();
     ++frames;

@@ -22,7 +22,8 @@ struct LoopOptions {
 };
 
 // The game in a window: every frame the window's events are read (pointer events go to the game
-// through PointerFeed; F1 toggles the debug overlay, P pauses, Esc or closing the window quits), the
+// through PointerFeed; F1 toggles the debug overlay, F2 asks the host for a bug report, P pauses, Esc or
+// closing the window quits), the
 // game moves on by the real time since the last frame, and the frame is drawn and swapped (at the
 // display's rate when vsync is on). A resize sets the engine's screen size.
 class WindowLoop {
@@ -49,6 +50,8 @@ class WindowLoop {
   bool paused_ = false;
   bool overlay_ = false;
   bool advertPressed_ = false;
+  bool bugReport_ = false;  // asked for this frame: made once it is drawn
+  std::vector<std::uint8_t> bugPixels_;
 };
 
 }  // namespace frontend

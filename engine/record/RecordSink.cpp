@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -43,6 +44,9 @@ bool FileRecordSink::Close() {
 
 bool MemoryRecordSink::Write(const void* data, std::size_t size) {
   if (!error_.empty()) return false;
+  if (capacity_ > 0 && bytes_.size() + size > capacity_) {
+    return Fail("the record kept in memory is full (" + std::to_string(capacity_ >> 20) + " MiB)");
+  }
   const auto* p = static_cast<const unsigned char*>(data);
   bytes_.insert(bytes_.end(), p, p + size);
   return true;

@@ -42,9 +42,12 @@ class FileRecordSink : public RecordSink {
   std::string path_;
 };
 
-// Bytes in memory (tests, and a record kept for a bug report).
+// Bytes in memory (tests, and a record kept for a bug report). With a capacity, its room is made at
+// once and a write past it fails (nothing is allocated while the game runs).
 class MemoryRecordSink : public RecordSink {
  public:
+  MemoryRecordSink() = default;
+  explicit MemoryRecordSink(std::size_t capacity) : capacity_(capacity) { bytes_.reserve(capacity); }
   bool Write(const void* data, std::size_t size) override;
   bool Flush() override { return error_.empty(); }
   bool Close() override { return error_.empty(); }
@@ -52,6 +55,7 @@ class MemoryRecordSink : public RecordSink {
 
  private:
   std::vector<unsigned char> bytes_;
+  std::size_t capacity_ = 0;  // 0: no bound
 };
 
 }  // namespace engine

@@ -34,6 +34,22 @@ void PutU64(std::vector<unsigned char>& out, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
+// What goes before and after a chunk's payload: its type and length, and its CRC-32.
+struct ChunkEdges {
+  unsigned char head[fmt::kChunkHeadSize];
+  unsigned char tail[fmt::kChunkTailSize];
+};
+
+ChunkEdges EdgesOf(std::uint8_t type, const std::vector<unsigned char>& payload) {
+  ChunkEdges e{};
+  e.head[0] = type;
+  const auto size = static_cast<std::uint32_t>(payload.size());
+  for (int i = 0; i < 4; ++i) e.head[1 + i] = static_cast<unsigned char>(size >> (8 * i));
+  const std::uint32_t crc = Crc32(payload.data(), payload.size(), Crc32(&type, 1));
+  for (int i = 0; i < 4; ++i) e.tail[i] = static_cast<unsigned char>(crc >> (8 * i));
+  return e;
+}
+
 }  // namespace
 
 RecordWriter::RecordWriter(RecordSink& sink, std::string_view headerJson) : sink_(sink) {
@@ -57,15 +73,9 @@ void RecordWriter::PutU32(std::vector<unsigned char>& out, std::uint32_t v) {
 
 void RecordWriter::WriteChunk(std::uint8_t type, const std::vector<unsigned char>& payload) {
   if (finished_) return;
-  unsigned char head[fmt::kChunkHeadSize];
-  head[0] = type;
-  const auto size = static_cast<std::uint32_t>(payload.size());
-  for (int i = 0; i < 4; ++i) head[1 + i] = static_cast<unsigned char>(size >> (8 * i));
-  std::uint32_t crc = Crc32(&type, 1);
-  crc = Crc32(payload.data(), payload.size(), crc);
-  unsigned char tail[fmt::kChunkTailSize];
-  for (int i = 0; i < 4; ++i) tail[i] = static_cast<unsigned char>(crc >> (8 * i));
-  sink_.Write(head, sizeof head) && sink_.Write(payload.data(), payload.size()) && sink_.Write(tail, sizeof tail);
+  const ChunkEdges edges = EdgesOf(type, payload);
+  sink_.Write(edges.head, sizeof edges.head) && sink_.Write(payload.data(), payload.size()) &&
+      sink_.Write(edges.tail, sizeof edges.tail);
 }
 
 void RecordWriter::Pointer(PointerAction action, int pointerId, const Vec2& position) {
@@ -140,6 +150,17 @@ bool RecordWriter::Finish(std::string_view endJson) {
   WriteChunk(fmt::kEnd, scratch_);
   finished_ = true;
   return sink_.Close();
+}
+
+std::vector<unsigned char> EndChunk(std::uint32_t frames, std::string_view endJson) {
+  std::vector<unsigned char> payload;
+  for (int i = 0; i < 4; ++i) payload.push_back(static_cast<unsigned char>(frames >> (8 * i)));
+  payload.insert(payload.end(), endJson.begin(), endJson.end());
+  const ChunkEdges edges = EdgesOf(fmt::kEnd, payload);
+  std::vector<unsigned char> out(std::begin(edges.head), std::end(edges.head));
+  out.insert(out.end(), payload.begin(), payload.end());
+  out.insert(out.end(), std::begin(edges.tail), std::end(edges.tail));
+  return out;
 }
 
 bool WriteRecord(const Record& record, RecordSink& sink) {

@@ -60,6 +60,10 @@ class RecordWriter {
   bool finished_ = false;
 };
 
+// The bytes of an end chunk closing a record after `frames` frames with `endJson`: what makes the record
+// so far of a game that goes on (a bug report) a whole record.
+std::vector<unsigned char> EndChunk(std::uint32_t frames, std::string_view endJson);
+
 // Writes a whole record (one read back, perhaps changed by a tool) to `sink`: the same frames, notes,
 // checkpoints and end. False with the sink's error when a write failed.
 bool WriteRecord(const Record& record, RecordSink& sink);

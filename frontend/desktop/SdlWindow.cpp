@@ -137,6 +137,7 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
       if (e.key.repeat) return false;
       out.kind = InputEvent::Kind::Key;
       out.key = e.key.keysym.sym == SDLK_F1       ? Key::F1
+                : e.key.keysym.sym == SDLK_F2     ? Key::F2
                 : e.key.keysym.sym == SDLK_p      ? Key::P
                 : e.key.keysym.sym == SDLK_ESCAPE ? Key::Escape
                                                   : Key::Other;
@@ -222,7 +223,11 @@ void SdlWindow::InjectKey(Key key) {
   e.type = SDL_KEYDOWN;
   e.key.windowID = SDL_GetWindowID(window_);
   e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = key == Key::F1 ? SDLK_F1 : key == Key::P ? SDLK_p : key == Key::Escape ? SDLK_ESCAPE : SDLK_SPACE;
+  e.key.keysym.sym = key == Key::F1       ? SDLK_F1
+                     : key == Key::F2     ? SDLK_F2
+                     : key == Key::P      ? SDLK_p
+                     : key == Key::Escape ? SDLK_ESCAPE
+                                          : SDLK_SPACE;
   SDL_PushEvent(&e);
 }
 

@@ -36,6 +36,15 @@ class FixedFrames final : public frontend::GameHost {
   engine::Engine& Engine() override { return session_.Engine(); }
   void Advance(float) override { session_.Engine().Tick(kFrame); }
   void Facts(frontend::GameFacts& facts) override { facts = {3, 4, 120, 5}; }
+  void BugReport(const std::vector<std::uint8_t>& rgba, int width, int height) override {
+    ++bugReports;
+    bugPixels = rgba;
+    bugWidth = width;
+    bugHeight = height;
+  }
+  int bugReports = 0;
+  std::vector<std::uint8_t> bugPixels;
+  int bugWidth = 0, bugHeight = 0;
 
  private:
   bot::BotSession& session_;
@@ -97,7 +106,11 @@ class WindowLoopTest : public ::testing::Test {
 
   int Run(int frames, std::function<void(frontend::WindowLayer&, int)> script,
           std::function<void(frontend::WindowLayer&, int)> beforeSwap = {}) {
-    FixedFrames host(session);
+    FixedFrames own(session);
+    return Run(own, frames, std::move(script), std::move(beforeSwap));
+  }
+  int Run(FixedFrames& host, int frames, std::function<void(frontend::WindowLayer&, int)> script,
+          std::function<void(frontend::WindowLayer&, int)> beforeSwap = {}) {
     frontend::WindowLoop loop(window, host, view);
     frontend::LoopOptions options;
     options.maxFrames = frames;
@@ -199,6 +212,24 @@ TEST_F(WindowLoopTest, F1DrawsTheDebugPanelOnTheLeftBelowTheCornerButtons) {
   EXPECT_GT(Differing(without, with, 10, top + 5, 130, top + 75), 120 * 70 / 2) << "no panel on the left";
   EXPECT_LT(Differing(without, with, 0, 0, kWidth, top - 5), 50) << "the panel covers the corner buttons";
   EXPECT_LT(Differing(without, with, 0, kHeight * 3 / 4, kWidth, kHeight), 50) << "the frame under the panel changed";
+}
+
+TEST_F(WindowLoopTest, F2HandsTheHostTheFrameOnScreenForABugReport) {
+  FixedFrames host(session);
+  std::vector<std::uint8_t> shown;
+  Run(
+      host, 70,
+      [&](frontend::WindowLayer& w, int frame) {
+        if (frame == 60) w.InjectKey(frontend::Key::F2);
+      },
+      [&](frontend::WindowLayer&, int frame) {
+        if (frame == 60) view.ReadPixels(kWidth, kHeight, shown);
+      });
+  ASSERT_EQ(host.bugReports, 1);
+  EXPECT_EQ(host.bugWidth, kWidth);
+  EXPECT_EQ(host.bugHeight, kHeight);
+  ASSERT_EQ(host.bugPixels.size(), shown.size());
+  EXPECT_EQ(host.bugPixels, shown) << "the report's picture is not the frame the tester saw";
 }
 
 }  // namespace

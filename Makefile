@@ -1,10 +1,10 @@
 # swingrun: `make run` sets everything up and runs the game; `make test` sets everything up and runs
 # every test (normal and sanitizer builds); `make bench` runs the benchmarks in a release build.
 SHELL := /bin/bash
-JOBS ?= $(shell nproc)
+JOBS ?= $(shell bash scripts/usable-cores.sh)
 SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.cpp' 2>/dev/null)
 
-.PHONY: help setup build run test test-debug test-asan bench soak package format format-check check-content clean web
+.PHONY: help setup build run test test-debug test-asan bench soak package format format-check check-content clean web fresh-check
 
 # `make` alone lists the targets.
 help:
@@ -17,8 +17,9 @@ help:
 	@echo "make check-content check the shipped content"
 	@echo "make web           the game for the browser in build/web (emscripten); serve that folder to play"
 	@echo "make format        format the sources (make format-check: only check)"
+	@echo "make fresh-check   as root: make test, make run and the package on a fresh Debian 12 root (long)"
 	@echo "make clean         remove every build"
-	@echo "JOBS=N sets the parallelism of builds and tests (default: the number of cores)."
+	@echo "JOBS=N sets the parallelism of builds and tests (default: the cores make may use, as nproc counts them)."
 
 setup:
 	@bash scripts/install-deps.sh
@@ -81,6 +82,11 @@ check-content: setup
 # The game for the browser: build/web holds the page, its .js, .wasm and packed content.
 web: setup
 	JOBS=$(JOBS) bash scripts/build-web.sh
+
+# The README's commands on a fresh Debian 12 root (debootstrap), then the package installed with apt into
+# a second one (scripts/fresh-check.sh). Long: not part of `make test`.
+fresh-check:
+	JOBS=$(JOBS) bash scripts/fresh-check.sh
 
 format:
 	clang-format -i $(SOURCES)

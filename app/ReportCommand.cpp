@@ -9,7 +9,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/AppCommand.h"
 #include "app/BotSkillOptions.h"
@@ -21,6 +20,7 @@
 #include "report/ReadableJson.h"
 #include "report/ReportHtml.h"
 #include "report/ReportMaker.h"
+#include "report/UsableCores.h"
 #include "report/WorkerPool.h"
 
 namespace app {
@@ -30,7 +30,7 @@ namespace {
 struct ReportOptions {
   int seeds = 5;
   std::string levels;  // empty: every level
-  int jobs = 0;        // 0: one per core
+  int jobs = 0;        // 0: one per core this process may use
   std::string out = "level-report";
   std::string content;
   bot::BotSettings bot;  // the bot's skill; the rest as the bot plays
@@ -88,7 +88,7 @@ int RunReport(const ReportOptions& options) {
   }
   settings.seeds = options.seeds;
   settings.bot = options.bot;
-  settings.jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  settings.jobs = options.jobs > 0 ? options.jobs : report::UsableCores();
   settings.executable = report::ThisExecutable();
   if (settings.executable.empty()) {
     std::fprintf(stderr, "swingrun: cannot tell which executable this is, to start the workers\n");
@@ -131,7 +131,7 @@ AppCommand::Registrar reg(
        cmd.add_option("--levels", options->levels, "the levels to play, as 1,3,5-7 (default: every level)")
            ->type_name("LIST")
            ->check(AValue());
-       cmd.add_option("--jobs", options->jobs, "worker processes at a time (default: the number of cores)")
+       cmd.add_option("--jobs", options->jobs, "worker processes at a time (default: the cores this process may use)")
            ->type_name("J")
            ->check(CLI::Range(1, 256));
        cmd.add_option("--out", options->out, "the folder for report.html and report.json (default: level-report)")

@@ -10,13 +10,15 @@ packages=(
   libglm-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   libopenal-dev
-  libsdl2-dev libimgui-dev libtinygltf-dev libstb-dev libgl-dev fonts-dejavu-core
-  libgl1-mesa-dri xvfb xauth
+  libsdl2-dev libimgui-dev libtinygltf-dev libstb-dev libgl-dev libopengl-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl1 libegl-mesa0 libglx-mesa0 xvfb xauth
+  file lintian
 )
 # `install-deps.sh web`: also what the browser build and its tests need (emscripten with the node
-# modules its tools load, the tools that fetch and unpack Debian source packages, headless chromium).
+# modules its tools load, the tools that fetch and unpack Debian source packages, headless chromium,
+# npm for the test driver).
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten node-acorn binaryen dpkg-dev xz-utils tcl chromium)
+  packages+=(emscripten node-acorn binaryen dpkg-dev xz-utils tcl chromium npm)
 fi
 
 missing=()
@@ -34,5 +36,6 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 echo "installing: ${missing[*]}"
-$SUDO apt-get update -qq </dev/null
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+# Another apt on the machine (a second build, an unattended upgrade) is waited for, not failed on.
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq </dev/null
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" </dev/null

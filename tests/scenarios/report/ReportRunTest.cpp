@@ -6,11 +6,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "report/LevelLayout.h"
 #include "report/ReportMaker.h"
+#include "report/UsableCores.h"
 #include "report/WorkerPool.h"
 #include "tests/scenarios/report/ReportFixture.h"
 #include "tests/support/TempFolder.h"
@@ -26,10 +26,10 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // Runs the swingrun executable to its end, bounded.
-report::WorkerOutcome Swingrun(const std::vector<std::string>& args) {
+report::WorkerOutcome Swingrun(const std::vector<std::string>& args, std::chrono::milliseconds bound = 240s) {
   report::WorkerOutcome result;
   result.exitCode = -99;
-  report::RunWorkers(SWINGRUN_EXE, {args}, 1, 240s, [&](std::size_t, report::WorkerOutcome o) { result = o; });
+  report::RunWorkers(SWINGRUN_EXE, {args}, 1, bound, [&](std::size_t, report::WorkerOutcome o) { result = o; });
   return result;
 }
 
@@ -160,15 +160,18 @@ TEST(ReportCommand, ALevelTheBotCannotWinIsNamedAndTheReportExitsOne) {
 TEST(ReportCommand, TheShippedContentListsEveryLevel) {
   testing_support::TempFolder folder;
   const fs::path out = folder.Path() / "out";
-  // Forty levels are many runs for a sanitizer build: spread them over every core there is.
-  const std::string jobs = std::to_string(std::max(2u, std::thread::hardware_concurrency()));
-  const auto r = Swingrun({"report", "--seeds", "1", "--jobs", jobs, "--out", out.string()});
-  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-  const auto json = nlohmann::json::parse(ReadFile(out / "report.json"), nullptr, false);
-  ASSERT_FALSE(json.is_discarded());
   std::string why;
   const int count = report::ContentLevelCount(SWINGRUN_SOURCE_DIR "/content", &why);
   ASSERT_GT(count, 0) << why;
+  // Every level is many runs for a sanitizer build: spread them over the cores this test may use. The
+  // report bounds each run itself, so the wait grows with the levels it plays, not with a fixed guess.
+  const int jobs = std::max(2, report::UsableCores());
+  const auto bound = ((count + jobs - 1) / jobs) * report::ReportSettings{}.workerLimit + 60s;
+  const auto r = Swingrun({"report", "--seeds", "1", "--jobs", std::to_string(jobs), "--out", out.string()},
+                          std::chrono::duration_cast<std::chrono::milliseconds>(bound));
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  const auto json = nlohmann::json::parse(ReadFile(out / "report.json"), nullptr, false);
+  ASSERT_FALSE(json.is_discarded());
   ASSERT_EQ(json["levels"].size(), static_cast<std::size_t>(count));
   const std::string html = ReadFile(out / "report.html");
   for (int n = 1; n <= count; ++n) {

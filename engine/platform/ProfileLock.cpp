@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,19 +41,33 @@ std::unique_ptr<ProfileLock> ProfileLock::Acquire(const std::string& dataFolder,
   std::filesystem::create_directories(dataFolder, ec);
   if (ec) return fail("cannot hold profile '" + name + "' in " + dataFolder + ": " + ec.message());
   const std::string path = ProfileLockPath(dataFolder, profile);
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return fail("cannot hold profile '" + name + "' in " + dataFolder + ": " + std::strerror(errno));
-  // flock, not fcntl locks: a second open of the file in this very process is refused too.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int why = errno;
-    const std::string holder = HolderOf(fd);
-    close(fd);
-    if (why == EWOULDBLOCK) {
-      return fail("profile '" + name + "' in " + dataFolder + " is in use by another game" +
-                  (holder.empty() ? std::string() : " (process " + holder + ")") +
-                  "; close that game first or choose another profile");
+  // The holder removes the file when it lets go, so a lock taken on a file that lost its name a moment
+  // ago holds nothing: take it again on the file that has the name now.
+  int fd = -1;
+  for (int attempt = 0;; ++attempt) {
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return fail("cannot hold profile '" + name + "' in " + dataFolder + ": " + std::strerror(errno));
+    // flock, not fcntl locks: a second open of the file in this very process is refused too.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int why = errno;
+      const std::string holder = HolderOf(fd);
+      close(fd);
+      if (why == EWOULDBLOCK) {
+        return fail("profile '" + name + "' in " + dataFolder + " is in use by another game" +
+                    (holder.empty() ? std::string() : " (process " + holder + ")") +
+                    "; close that game first or choose another profile");
+      }
+      return fail("cannot hold profile '" + name + "' in " + dataFolder + ": " + std::strerror(why));
     }
-    return fail("cannot hold profile '" + name + "' in " + dataFolder + ": " + std::strerror(why));
+    struct stat held {
+    }, named{};
+    if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      break;
+    }
+    close(fd);
+    if (attempt == 100)
+      return fail("cannot hold profile '" + name + "' in " + dataFolder + ": its lock file keeps going");
   }
   const std::string pid = std::to_string(getpid()) + "\n";
   if (ftruncate(fd, 0) == 0) {
@@ -62,8 +77,9 @@ std::unique_ptr<ProfileLock> ProfileLock::Acquire(const std::string& dataFolder,
 }
 
 ProfileLock::~ProfileLock() {
-  // The file stays: removing it would let a game that opened it a moment ago lock a file that no
-  // longer has a name, beside a newer one.
+  // The name goes while the lock is still held, so nobody can take the lock on it and keep it; a game
+  // that opened the file a moment ago finds it nameless and opens the new one (see Acquire).
+  unlink(path_.c_str());
   close(fd_);
 }
 

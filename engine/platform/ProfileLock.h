@@ -9,7 +9,8 @@ namespace engine {
 // Holds a player profile for one game: while a ProfileLock lives, no other game (in this process or
 // any other) gets one for the same profile, so two games never write over each other's progress.
 // The lock is the operating system's lock on `<profile>.lock` in the data folder; it goes with the
-// process however that ends (a crash or a kill included), so a dead game never keeps a profile.
+// process however that ends (a crash or a kill included), so a dead game never keeps a profile. The
+// file is removed when the lock is let go; one left by a killed game holds nothing and is taken over.
 // Tools that only read a profile need no lock.
 class ProfileLock {
  public:

@@ -245,6 +245,7 @@ TEST_P(BotQuit, WritesThePendingSaveAndPrintsTheSummary) {
   ASSERT_TRUE(bot.WaitForOutput("level 2 (")) << bot.Err();
   bot.Signal(GetParam().signal);
   EXPECT_EQ(bot.Wait(std::chrono::seconds(30)), GetParam().code) << bot.Err();
+  EXPECT_FALSE(fs::exists(data / "default.lock")) << "the profile's lock file outlived its game";
   const std::string out = bot.Out();
   const size_t at = out.find("stored level ");
   ASSERT_NE(at, std::string::npos) << out;
@@ -273,6 +274,7 @@ TEST_F(Swingrun, AQuitSignalStopsPlayWithItsSummary) {
   play.Signal(SIGINT);
   EXPECT_EQ(play.Wait(std::chrono::seconds(30)), 130) << play.Err();
   EXPECT_EQ(play.Out().rfind("ran ", 0), 0u) << play.Out();
+  EXPECT_FALSE(fs::exists(data / "default.lock")) << "the profile's lock file outlived its game";
 }
 
 // A copy of the shipped content whose first level scene cannot be read.

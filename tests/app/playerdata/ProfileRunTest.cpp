@@ -68,6 +68,9 @@ TEST_F(ProfileRun, AStoredRunSaysStored) {
   const Outcome r = Swing({"bot", "--levels", "1", "--data", data.string()});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("; stored level 2, coins "), std::string::npos) << r.out;
+  // The game let go of the profile, and its lock file went with it.
+  EXPECT_TRUE(fs::exists(data / "default.prefs.sqlite"));
+  EXPECT_FALSE(fs::exists(data / "default.lock"));
 }
 
 // While a game holds the profile, the prefs commands that write are refused (its next save would write
@@ -92,6 +95,8 @@ TEST_F(ProfileRun, PrefsWritesWaitForTheGameThatHoldsTheProfile) {
   EXPECT_EQ(read.out, "5\n");
   game.Signal(SIGKILL);
   game.Wait(std::chrono::seconds(30));
+  // A killed game leaves its lock file; it holds nothing.
+  EXPECT_TRUE(fs::exists(data / "default.lock"));
   const Outcome set = Swing({"prefs", "set", "tester", "6", "--data", where});
   EXPECT_EQ(set.code, 0) << set.err;
   EXPECT_EQ(Swing({"prefs", "get", "tester", "--data", where}).out, "6\n");

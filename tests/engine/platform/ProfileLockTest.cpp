@@ -28,8 +28,11 @@ TEST(ProfileLock, ASecondHolderOfTheSameProfileIsRefusedByName) {
   EXPECT_NE(error.find("process " + std::to_string(getpid())), std::string::npos) << error;
   // Another profile in the same folder is free.
   EXPECT_NE(ProfileLock::Acquire(dir.Path().string(), "bob", &error), nullptr) << error;
-  // Released with its holder.
+  // Released with its holder, and the file goes with it.
+  const std::string file = first->Path();
+  EXPECT_TRUE(std::ifstream(file).good()) << file;
   first.reset();
+  EXPECT_FALSE(std::ifstream(file).good()) << file;
   EXPECT_NE(ProfileLock::Acquire(dir.Path().string(), "alice", &error), nullptr) << error;
 }
 
@@ -60,6 +63,8 @@ TEST(ProfileLock, IsHeldAcrossProcessesAndGoesWithAKilledHolder) {
   kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
+  // Its file stays behind and is taken over.
+  EXPECT_TRUE(std::ifstream(engine::ProfileLockPath(dir.Path().string(), "default")).good());
   EXPECT_NE(ProfileLock::Acquire(dir.Path().string(), "default", &error), nullptr) << error;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/AppCommand.h"
 #include "app/UsageError.h"
+#include "frontend/desktop/SdlWindow.h"
 
 namespace app {
 
@@ -51,7 +52,8 @@ std::string NotUnderstood(const std::vector<std::string>& left) {
 
 std::unique_ptr<CLI::App> MakeCommandLine() {
   auto cli = std::make_unique<CLI::App>(
-      "swingrun: a level-based 3D action runner. The game headless, and the tools for testers and designers.",
+      "swingrun: a level-based 3D action runner. The game in a window or headless, and the tools for testers and "
+      "designers.",
       "swingrun");
   cli->set_help_flag("-h,--help", "print the help of the command and do nothing else");
   cli->add_flag("--version")->description("print the version and exit");
@@ -66,8 +68,9 @@ std::unique_ptr<CLI::App> MakeCommandLine() {
   }
   // Set after the commands were added: they would inherit it.
   cli->footer(
-      "Without a command, swingrun plays (`swingrun play`). `swingrun help COMMAND` prints a command's "
-      "options.");
+      "Without a command, swingrun opens the game's window when there is a display (DISPLAY or WAYLAND_DISPLAY "
+      "is set; `swingrun window`) and plays headless when there is none (`swingrun play`); options given "
+      "without a command are play's. `swingrun help COMMAND` prints a command's options.");
   return cli;
 }
 
@@ -87,8 +90,12 @@ const CLI::App& NamedCommand(const CLI::App& root, const std::vector<std::string
 
 int RunCommandLine(std::vector<std::string> args) {
   const std::unique_ptr<CLI::App> cli = MakeCommandLine();
-  if (args.empty() ||
-      (args[0].size() > 1 && args[0][0] == '-' && args[0] != "-h" && args[0] != "--help" && args[0] != "--version")) {
+  // No command: the window when there is a display, else the game headless; options without a
+  // command are play's.
+  if (args.empty()) {
+    args.push_back(frontend::SdlWindow::DisplayAvailable() ? "window" : "play");
+  } else if (args[0].size() > 1 && args[0][0] == '-' && args[0] != "-h" && args[0] != "--help" &&
+             args[0] != "--version") {
     args.insert(args.begin(), "play");
   }
   std::string path;

@@ -56,7 +56,8 @@ int RunPlay(const PlayOptions& options) {
 
 namespace {
 
-AppCommand::Registrar reg({"play", "run the game headless for a while (the default command)", [](CLI::App& cmd) {
+AppCommand::Registrar reg({"play", "run the game headless for a while (the default command when there is no display)",
+                           [](CLI::App& cmd) {
                              auto options = std::make_shared<PlayOptions>();
                              AddPlayOptions(cmd, *options);
                              return [options] { return RunPlay(*options); };

@@ -14,6 +14,7 @@
 #include "app/OptionChecks.h"
 #include "app/RecordOption.h"
 #include "app/UsageError.h"
+#include "app/WindowDisplay.h"
 #include "bot/BotSession.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -140,16 +141,28 @@ int RunWindow(const WindowOptions& options) {
     std::fprintf(stderr, "swingrun: no content next to the executable or installed with it; give --content DIR\n");
     return 1;
   }
+  const std::string display = DisplayName();
+  if (display.empty()) {
+    std::fprintf(stderr,
+                 "swingrun window: no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set. %s\n",
+                 kHeadless);
+    return 1;
+  }
   engine::InstallQuitSignalHandlers();
   frontend::SdlWindow window;
   frontend::WindowSettings settings;
   settings.width = options.width;
   settings.height = options.height;
   std::string error;
+  WindowWatchdog watchdog(display);
   if (!window.Open(settings, &error)) {
-    std::fprintf(stderr, "swingrun: cannot open the window: %s\n", error.c_str());
+    std::fprintf(stderr, "swingrun window: cannot open the window on the display %s: %s. %s\n", display.c_str(),
+                 error.c_str(), kHeadless);
     return 1;
   }
+  watchdog.Stop();
+  std::printf("swingrun window: %dx%d on the display %s\n", window.Width(), window.Height(), display.c_str());
+  std::fflush(stdout);
   frontend::GameView view;
   if (!view.Init(content, &error)) {
     std::fprintf(stderr, "swingrun: %s\n", error.c_str());

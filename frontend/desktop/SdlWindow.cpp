@@ -72,6 +72,14 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no video device");
   sdlStarted_ = true;
+  // When no window system answers, SDL falls back to drivers that draw nowhere: no window to play in
+  // (a hidden one, drawn into a picture, is as good there).
+  if (const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+      !settings.offscreen && !settings.hidden && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+    if (error)
+      *error = "no window system answered (only SDL's '" + driver + "' video driver started, which shows nothing)";
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -48,6 +48,7 @@ struct ReplayOptions {
   std::string out;
   bool window = false;
   double from = 0.0;
+  bool otherContent = false;
 };
 
 int Unreadable(const std::string& why) {
@@ -195,7 +196,7 @@ int RunReplay(const ReplayOptions& options) {
     return 1;
   }
   const std::string made = header.value("content_sha256", "");
-  if (const std::string here = report::ContentChecksum(content); made != here) {
+  if (const std::string here = report::ContentChecksum(content); made != here && !options.otherContent) {
     return Unreadable(path + ": it was made with other content (checksum " + made.substr(0, 12) + "..., " + content +
                       " has " + here.substr(0, 12) + "...): replay it with the content it was made with (--content)");
   }
@@ -310,6 +311,9 @@ AppCommand::Registrar reg(
            ->check(FiniteRange(0.0, 1e7))
            ->needs(window);
        window->excludes(shot);
+       cmd.add_flag("--other-content", options->otherContent,
+                    "play it on content other than the record's (its checkpoints still say whether the game went "
+                    "the same way)");
        return [options] { return RunReplay(*options); };
      }});
 

@@ -30,6 +30,13 @@ void PutF32(std::vector<unsigned char>& out, float f) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
 }
 
+// Text as bytes (a copy by memcpy: GCC's -O3 warns wrongly of an overflow for a char-to-byte insert).
+void PutText(std::vector<unsigned char>& out, std::string_view text) {
+  const std::size_t at = out.size();
+  out.resize(at + text.size());
+  if (!text.empty()) std::memcpy(out.data() + at, text.data(), text.size());
+}
+
 void PutU64(std::vector<unsigned char>& out, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
@@ -62,7 +69,8 @@ RecordWriter::RecordWriter(RecordSink& sink, std::string_view headerJson) : sink
   head[8] = static_cast<unsigned char>(fmt::kVersion & 0xFFu);
   head[9] = static_cast<unsigned char>(fmt::kVersion >> 8);
   sink_.Write(head, sizeof head);
-  scratch_.assign(headerJson.begin(), headerJson.end());
+  scratch_.clear();
+  PutText(scratch_, headerJson);
   WriteChunk(fmt::kHeader, scratch_);
   sink_.Flush();
 }
@@ -112,7 +120,7 @@ void RecordWriter::Note(std::string_view json) {
   if (chunkFrames_ > 0) Flush();
   scratch_.clear();
   PutU32(scratch_, frames_);
-  scratch_.insert(scratch_.end(), json.begin(), json.end());
+  PutText(scratch_, json);
   WriteChunk(fmt::kNote, scratch_);
 }
 
@@ -146,7 +154,7 @@ bool RecordWriter::Finish(std::string_view endJson) {
   Flush();
   scratch_.clear();
   PutU32(scratch_, frames_);
-  scratch_.insert(scratch_.end(), endJson.begin(), endJson.end());
+  PutText(scratch_, endJson);
   WriteChunk(fmt::kEnd, scratch_);
   finished_ = true;
   return sink_.Close();
@@ -155,11 +163,12 @@ bool RecordWriter::Finish(std::string_view endJson) {
 std::vector<unsigned char> EndChunk(std::uint32_t frames, std::string_view endJson) {
   std::vector<unsigned char> payload;
   for (int i = 0; i < 4; ++i) payload.push_back(static_cast<unsigned char>(frames >> (8 * i)));
-  payload.insert(payload.end(), endJson.begin(), endJson.end());
+  PutText(payload, endJson);
   const ChunkEdges edges = EdgesOf(fmt::kEnd, payload);
-  std::vector<unsigned char> out(std::begin(edges.head), std::end(edges.head));
-  out.insert(out.end(), payload.begin(), payload.end());
-  out.insert(out.end(), std::begin(edges.tail), std::end(edges.tail));
+  std::vector<unsigned char> out(sizeof edges.head + payload.size() + sizeof edges.tail);
+  std::memcpy(out.data(), edges.head, sizeof edges.head);
+  std::memcpy(out.data() + sizeof edges.head, payload.data(), payload.size());
+  std::memcpy(out.data() + sizeof edges.head + payload.size(), edges.tail, sizeof edges.tail);
   return out;
 }
 

@@ -10,9 +10,12 @@
 #include "app/OptionChecks.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LayerTable.h"
 #include "engine/services/AdCreatives.h"
 #include "game/GameModule.h"
+#include "game/flow/PlayableLevels.h"
 
 namespace app {
 
@@ -32,6 +35,14 @@ int CheckContent(const CheckOptions& options) {
   engine::Engine engine;
   game::Install(engine);
   auto result = engine::ContentCheck::Run(root, engine.GetSystem<engine::ComponentRegistry>());
+  // A folder whose every file is sound may still hold nothing to play: a list of the main scene alone,
+  // or levels without a level controller. (A list that does not load is already reported above.)
+  engine::LayerTable layers;
+  auto library = std::make_shared<engine::ContentLibrary>(root, engine.GetSystem<engine::ComponentRegistry>(), layers);
+  library->LoadLayerTable(layers);
+  if (const auto names = library->LoadSceneList()) {
+    for (auto& p : playable_levels::LevelProblems(*library, *names)) result.problems.push_back(std::move(p));
+  }
   // The house adverts of the desktop ad service are content too.
   const auto adverts = engine::AdCreatives::Load(root, result.problems);
   for (const auto& p : result.problems) std::printf("%s\n", p.ToString().c_str());

@@ -17,6 +17,7 @@
 #include "engine/services/AnalyticsServices.h"
 #include "engine/slicer/Slicer.h"
 #include "game/GameModule.h"
+#include "game/flow/PlayableLevels.h"
 
 namespace app {
 
@@ -83,6 +84,14 @@ bool GameRun::Boot(std::string* error) {
     std::string why = "the content in " + content + " cannot be played";
     for (auto& p : library->Problems()) why += "\n  " + p.ToString();
     return fail(why);
+  }
+  // A list of the main scene alone boots to a menu where nothing can ever happen.
+  if (const auto names = library->LoadSceneList()) {
+    if (const auto problems = playable_levels::ListProblems(*names); !problems.empty()) {
+      std::string why = "the content in " + content + " cannot be played";
+      for (auto& p : problems) why += "\n  " + p.ToString();
+      return fail(why);
+    }
   }
   scenes_ = std::make_unique<bot::SceneBuildWatch>(*engine_);
   if (!engine_->Scenes().LoadScene(0)) {

@@ -21,6 +21,7 @@
 #include "game/GameModule.h"
 #include "game/flow/GameC.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/PlayableLevels.h"
 #include "game/save/SLS.h"
 #include "game/ui/LevelUI.h"
 #include "game/ui/MenuUI.h"
@@ -123,6 +124,14 @@ bool BotSession::Boot(std::string* error) {
     std::string why = "the content in " + options_.content + " cannot be played";
     for (auto& p : library_->Problems()) why += "\n  " + p.ToString();
     return fail(why);
+  }
+  // A list of the main scene alone boots to a menu where nothing can ever happen.
+  if (const auto names = library_->LoadSceneList()) {
+    if (const auto problems = playable_levels::ListProblems(*names); !problems.empty()) {
+      std::string why = "the content in " + options_.content + " cannot be played";
+      for (auto& p : problems) why += "\n  " + p.ToString();
+      return fail(why);
+    }
   }
   sceneWatch_ = std::make_unique<SceneBuildWatch>(*engine_);
   if (!engine_->Scenes().LoadScene(0)) {

@@ -320,6 +320,40 @@ TEST_F(Swingrun, ContentThatCannotBootEndsEveryGameCommandWithItsError) {
   }
 }
 
+TEST_F(Swingrun, ASceneListWithoutAPlayableLevelIsRefused) {
+  struct Case {
+    const char* list;
+    std::vector<std::string> lines;  // what check-content prints, each line whole
+    bool boots;                      // the game commands start (the level then fails to start)
+  };
+  const Case cases[] = {
+      {R"({"scenes": ["Main"]})",
+       {"scenes.json: -: scenes: lists no level after the main scene 'Main': there is nothing to play"},
+       false},
+      {R"({"scenes": ["Main", "Main"]})",
+       {"scenes/Main.json: -: -: a level of the scene list without a LevelController: the hero never comes",
+        "scenes.json: -: scenes: lists no playable level (a scene with a LevelController)"},
+       true},
+  };
+  const fs::path content = scratch / "content";
+  fs::copy(SWINGRUN_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  for (const Case& c : cases) {
+    std::ofstream(content / "scenes.json", std::ios::trunc) << c.list;
+    const Outcome check = Swing({"check-content", content.string()});
+    EXPECT_EQ(check.code, 1) << c.list;
+    std::string expected;
+    for (const std::string& line : c.lines) expected += line + "\n";
+    EXPECT_EQ(check.out, expected) << c.list;
+    if (c.boots) continue;
+    for (const char* command : {"bot", "play"}) {
+      const Outcome r = Swing({command, "--content", content.string(), "--data", data.string(), "--seconds", "5"});
+      EXPECT_EQ(r.code, 1) << command;
+      EXPECT_NE(r.err.find("cannot be played\n  " + c.lines.front()), std::string::npos) << command << ": " << r.err;
+      EXPECT_EQ(r.out, "") << command;
+    }
+  }
+}
+
 TEST_F(Swingrun, AnUnreadableSaveIsReportedByTheBot) {
   fs::create_directories(data);
   std::ofstream(data / "default.prefs.sqlite") << "not a database";

@@ -111,6 +111,13 @@ void EnemyBrain::FinishDeath(const engine::Vec3& hitNormal) {
   Push(hitNormal, 1.0f);
 }
 
+void EnemyBrain::WriteOff() {
+  if (_isDead) return;
+  _isDead = true;
+  FinishDeath(engine::kUp);
+  engine().Destroy(*gameObject(), kCorpseLifetime);
+}
+
 void EnemyBrain::PartBlink() { StartBlink(); }
 
 void EnemyBrain::GameEnd(bool isWin) {

@@ -61,6 +61,10 @@ class EnemyBrain : public engine::Component {
   void Death(const engine::Vec3& hitNormal);
   // Collapsed at the end of a level: no feedback, combo, coins, kill count or removal.
   void FinishDeath(const engine::Vec3& hitNormal);
+  // Given up on in a finish fight (it can no longer reach the hero nor be reached): it counts as dead
+  // from now on, so a later hit changes nothing, and collapses as at a level end, without feedback,
+  // combo, coins or a kill report (the level controller counts it); removed as a dead body is.
+  void WriteOff();
   // One blink, for each piece of an enemy that a sword has cut.
   void PartBlink();
   // One blink for `piece`, a piece a cut made of this enemy or of a part of it: the enemy and the piece

@@ -1,11 +1,14 @@
 #include "game/flow/LevelController.h"
 
+#include <cstdio>
+
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/EnemyBrain.h"
 #include "game/combat/FinishSpawner.h"
+#include "game/flow/GameC.h"
 #include "game/hero/BallDrag.h"
 #include "game/hero/ForceParticlesController.h"
 #include "game/hero/HeroFlow.h"
@@ -69,6 +72,25 @@ void LevelController::Start() {
   for (const auto& enemy : _enemies) {
     if (EnemyBrain* brain = enemy.Get()) brain->InitPlayerTransform(&player);
   }
+  if (GameC* game = GameC::Instance()) game->OnLevelEnd.AddFor(this, [this](bool) { _levelEnded = true; });
+}
+
+void LevelController::Update() {
+  if (!_isFinishFight || _levelEnded || !_player) return;
+  for (const FinishFightWatch::Verdict& verdict : _watch.Look(engine().Time().time)) {
+    EnemyBrain* brain = verdict.enemy.Get();
+    if (!brain || brain->IsDead()) continue;
+    const engine::Vec3 p = brain->transform().Position();
+    char at[96];
+    std::snprintf(at, sizeof at, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    engine::Log::Warning("LevelController: " + brain->gameObject()->Name() + " at " + at +
+                             " can no longer reach the hero nor be reached (" +
+                             FinishFightWatch::Describe(verdict.reason) + "): counted as dead, without coins or combo",
+                         this);
+    brain->WriteOff();
+    EnemyKilled();
+    if (_levelEnded) return;
+  }
 }
 
 void LevelController::StartPlay() {
@@ -95,6 +117,7 @@ void LevelController::StartFinish() {
   }
   _isFinishFight = true;
   _finishEnemyCount = saturating::Mul(saturating::Mul(asked, saturating::Add(StoredLevel(), 5)), 3);
+  _watch.Begin(engine(), gameObject()->Scene(), _spawners, engine().Time().time);
 }
 
 void LevelController::EnemyKilled() {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/InstanceSlot.h"
 #include "engine/core/Ref.h"
+#include "game/flow/FinishFightWatch.h"
 #include "game/hero/Weapons.h"
 
 namespace engine {
@@ -20,6 +21,10 @@ class FinishSpawner;
 // them to each other, to the cameras and to the placed enemies, and dresses them for the level's
 // weapon kind. StartPlay shakes the run camera; StartFinish hands over to the high camera, starts the
 // finish spawners and counts the deaths still needed for the win.
+//
+// A spawned enemy that can no longer reach the hero nor be reached (FinishFightWatch: fallen below the
+// track, off the ground, or still for 10 s) would keep the fight from ever ending: it is counted as
+// dead, without coins or combo since the player did not kill it, and a log line names it.
 class LevelController : public engine::Component {
  public:
   // Content.
@@ -57,6 +62,7 @@ class LevelController : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   const char* TypeName() const override { return "LevelController"; }
 
  private:
@@ -64,6 +70,8 @@ class LevelController : public engine::Component {
   engine::Ref<engine::GameObject> _stick;
   int _finishEnemyCount = 0;
   bool _isFinishFight = false;
+  bool _levelEnded = false;
+  FinishFightWatch _watch;
 
   static inline engine::InstanceSlot<LevelController> _instance;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/AnalyticsServices.h"
+#include "game/analytics/QueuedEvents.h"
 #include "game/util/Placeholders.h"
 
 namespace {
@@ -36,18 +37,38 @@ void AmplitudeHelper::Init() {
 }
 
 void AmplitudeHelper::SessionFirst() {
-  if (engine().GetSystem<engine::Platform>().Store().GetInt(kSessionCountKey, 1) == 1) SendEvent("session_first");
+  if (engine().GetSystem<engine::Platform>().Store().GetInt(kSessionCountKey, 1) != 1) return;
+  // A first run killed before it raised the count queued this already (and maybe its session_started
+  // with the count 1 after it): the count still reads 1, but the event is not queued twice.
+  auto& services = engine().GetSystem<engine::AnalyticsServices>();
+  const auto first = queued_events::Newest(services, engine::EventClient::kStream, "session_first");
+  const auto started = queued_events::Newest(services, engine::EventClient::kStream, "session_started");
+  const bool killed = first && (!started || started->sequence < first->sequence ||
+                                queued_events::Carries(*started, "session_started", SessionProperties(1)));
+  if (!killed) SendEvent("session_first");
+}
+
+engine::AnalyticsProperties AmplitudeHelper::SessionProperties(int count) {
+  engine::AnalyticsProperties properties;
+  properties.Put("session_count", count);
+  properties.Put("custom_id", engine().GetSystem<engine::Platform>().DeviceId());
+  return properties;
 }
 
 void AmplitudeHelper::SessionStart() {
   auto& platform = engine().GetSystem<engine::Platform>();
   const int count = platform.Store().GetInt(kSessionCountKey, 1);
-  engine::AnalyticsProperties properties;
-  properties.Put("session_count", count);
+  const engine::AnalyticsProperties properties = SessionProperties(count);
+  // The event, which carries its number, is queued before the count is raised: a run killed between
+  // the two leaves the event queued and the count unraised, and the next run finds it there and only
+  // raises the count. A kill may so repeat the event (when it was uploaded meanwhile), never lose it.
+  const auto queued = queued_events::Newest(engine().GetSystem<engine::AnalyticsServices>(),
+                                            engine::EventClient::kStream, "session_started");
+  if (!queued || !queued_events::Carries(*queued, "session_started", properties)) {
+    SendEvent("session_started", properties);
+  }
   // A damaged store could hold the largest int; the counter then stays put instead of overflowing.
   if (count < std::numeric_limits<int>::max()) platform.Store().SetInt(kSessionCountKey, count + 1);
-  properties.Put("custom_id", platform.DeviceId());
-  SendEvent("session_started", properties);
 }
 
 void AmplitudeHelper::SendEvent(const std::string& eventName) {

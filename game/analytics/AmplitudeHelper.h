@@ -56,6 +56,8 @@ class AmplitudeHelper : public engine::Component {
   void Init();
   void SessionFirst();
   void SessionStart();
+  // What session_started carries for the run numbered `count`.
+  engine::AnalyticsProperties SessionProperties(int count);
 
   engine::EventClient* _amplitude = nullptr;  // the engine's default client, set by Init()
   static inline engine::InstanceSlot<AmplitudeHelper> _instance;

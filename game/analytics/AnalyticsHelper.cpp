@@ -1,10 +1,13 @@
 #include "game/analytics/AnalyticsHelper.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/AnalyticsServices.h"
+#include "game/analytics/QueuedEvents.h"
+#include "game/save/SLS.h"
 
 bool AnalyticsHelper::_levelWasStarted = false;
 
@@ -39,6 +42,47 @@ void AnalyticsHelper::Init() {
     social.Init([&social] { social.ActivateApp(); });
   }
   services->DevLog().Log("Init", "", kCategory, engine::DevLogColor::Green);
+  FinishKilledCompletion();
+}
+
+namespace {
+
+int StoredLevel() {
+  const SaveLoadData* data = SLS::Data();
+  return data ? data->Game.Level.Value() : 0;
+}
+
+engine::AnalyticsProperties CompleteProperties(const std::string& name) {
+  return {{"part1", kGamePart}, {"part2", name}};
+}
+
+}  // namespace
+
+void AnalyticsHelper::CompleteLevelAhead() {
+  auto* store = Store();
+  if (!Services() || !store || !_levelWasStarted) return;
+  store->SetString(kCompletingKey, std::to_string(GetCurrentLevelIndex()) + ":" + std::to_string(StoredLevel()));
+}
+
+void AnalyticsHelper::FinishKilledCompletion() {
+  auto* services = Services();
+  auto* store = Store();
+  if (!services || !store || !store->HasKey(kCompletingKey)) return;
+  int counter = 0;
+  int before = 0;
+  const std::string note = store->GetString(kCompletingKey);
+  const bool readable = std::sscanf(note.c_str(), "%d:%d", &counter, &before) == 2;
+  // Killed before the save: the level was not kept and is played again, its completion still to come.
+  if (readable && StoredLevel() > before && GetCurrentLevelIndex() == counter) {
+    const std::string name = "Level_" + std::to_string(counter);
+    const auto queued = queued_events::Newest(*services, engine::ProgressionClient::kStream, "complete");
+    if (!queued || !queued_events::Carries(*queued, "complete", CompleteProperties(name))) {
+      services->DevLog().Log("CompleteLevel", name, kCategory, engine::DevLogColor::Green);
+      services->Progression().AddProgressionEvent(engine::ProgressionStatus::Complete, kGamePart, name);
+    }
+    IncrementLevel();
+  }
+  store->DeleteKey(kCompletingKey);
 }
 
 void AnalyticsHelper::StartLevel() {
@@ -58,6 +102,7 @@ void AnalyticsHelper::CompleteLevel() {
   services->Progression().AddProgressionEvent(engine::ProgressionStatus::Complete, kGamePart, name);
   IncrementLevel();
   _levelWasStarted = false;
+  if (auto* store = Store(); store && store->HasKey(kCompletingKey)) store->DeleteKey(kCompletingKey);
 }
 
 void AnalyticsHelper::FailLevel() {

@@ -69,7 +69,12 @@ void GameC::LevelEnd(bool playerWin) {
   const int shown = saturating::Add(PlayedLevel(), 1);
   // The win is written before anything reports it: a game killed from here on goes on with the next
   // level, never plays the won one again after its completion was counted.
-  if (playerWin && !WinKept()) KeepWin();
+  if (playerWin && !WinKept()) {
+    // The progression's completion and counter follow the save: a note ahead of it lets a run killed
+    // between those writes be finished by the next one.
+    AnalyticsHelper::CompleteLevelAhead();
+    KeepWin();
+  }
   AmplitudeHelper* amplitude = AmplitudeHelper::Inctance();
   if (playerWin) {
     AnalyticsHelper::CompleteLevel();

@@ -17,7 +17,10 @@
 #   JOBS           the parallelism inside the build root (default: the cores this process may use)
 #   FRESH_DIR      where the roots are made (default /var/tmp/swingrun-fresh); kept after the run
 #   FRESH_CACHE    where the pristine root is kept (default /var/cache/swingrun)
-#   FRESH_STEPS    the steps to run, of "test run package install" (default: all)
+#   FRESH_STEPS    the steps to run, in order (default: "test run package install"); any make target
+#                  of the build root may be named (e.g. "setup format-check test-debug test-asan" is
+#                  make test in parts), and "drop-debug" removes the build root's debug build, for a
+#                  machine short of disk between test-debug and test-asan
 #   FRESH_DEB      with FRESH_STEPS=install: the .deb to install (default: the build root's)
 set -euo pipefail
 proj=$(cd "$(dirname "$0")/.." && pwd)
@@ -100,13 +103,19 @@ inside() {
 
 build="$dir/build-root"
 deb=${FRESH_DEB:-}
-if want test || want run || want package; then
+build_steps=()
+for step in $steps; do [ "$step" = install ] || build_steps+=("$step"); done
+if [ ${#build_steps[@]} -gt 0 ]; then
   say "the build root in $build: a clone of $(git -C "$proj" rev-parse --short HEAD) ($(git -C "$proj" rev-parse --abbrev-ref HEAD))"
   fresh_root "$build"
   git clone -q "$proj" "$build/proj" || fail "cloning the checkout"
-  for step in test run package; do
-    want $step || continue
+  for step in "${build_steps[@]}"; do
     t=$(date +%s)
+    if [ "$step" = drop-debug ]; then
+      say "removing the debug build ($(du -sh "$build/proj/build/debug" | cut -f1)) to make room"
+      rm -rf "$build/proj/build/debug"
+      continue
+    fi
     say "make $step (JOBS=$jobs)"
     inside "$build" "cd /proj && make $step" || fail "make $step"
     say "make $step passed in $(($(date +%s) - t)) s"

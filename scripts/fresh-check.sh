@@ -136,18 +136,25 @@ if want install; then
   listing='find / -xdev \( -path /proc -o -path /dev -o -path /tmp -o -path /root -o -path /home -o -path /var/cache \
     -o -path /var/log -o -path /var/lib/apt -o -path /var/lib/dpkg -o -path /run -o -path /etc/ld.so.cache \) -prune \
     -o -print | LC_ALL=C sort'
+  inside "$root" "useradd -m player" || fail "making a user"
   inside "$root" "$listing" >"$dir/before.txt"
   inside "$root" "apt-get -o DPkg::Lock::Timeout=600 update -qq && apt-get install -y -qq --no-install-recommends /tmp/swingrun.deb" ||
     fail "apt install of the package"
-  inside "$root" "useradd -m player" || fail "making a user"
-  inside "$root" "su player -c 'cd && swingrun --version && swingrun shot --level 1 --seconds 1 --out shot.png && \
-    head -c 8 shot.png | od -An -c | grep -q PNG && echo \"shot: \$(stat -c %s shot.png) bytes\"'" ||
-    fail "swingrun shot in the install root"
-  inside "$root" "su player -c 'cd && timeout 300 swingrun bot --levels 1 --fresh --data data | tee bot.txt && \
-    grep -q \"^level 1 (Level_1) \" bot.txt && test ! -e data/default.lock'" ||
-    fail "the bot playing one level in the install root"
+  # What a player does, as a user of their own, with no display: the shot, one level by the bot.
+  cat >"$root/tmp/play.sh" <<'PLAY'
+set -eux
+cd
+command -v swingrun
+swingrun --version
+swingrun shot --level 1 --seconds 1 --out shot.png
+test "$(head -c 4 shot.png | od -An -tx1 | tr -d ' \n')" = 89504e47
+timeout 300 swingrun bot --levels 1 --fresh --data data | tee bot.txt
+grep -q '^level 1 (Level_1) ' bot.txt
+test ! -e data/default.lock
+PLAY
+  inside "$root" "su player -c 'bash /tmp/play.sh'" || fail "the shot and one bot level in the install root"
   inside "$root" "timeout 10 swingrun window 2>&1; test \$? -eq 1" || fail "swingrun window without a display exits 1"
-  inside "$root" "userdel -r player 2>/dev/null; apt-get purge -y -qq swingrun && apt-get autoremove --purge -y -qq" ||
+  inside "$root" "apt-get purge -y -qq swingrun && apt-get autoremove --purge -y -qq" ||
     fail "removing the package"
   inside "$root" "$listing" >"$dir/after.txt"
   if ! diff "$dir/before.txt" "$dir/after.txt" >"$dir/left.txt"; then

@@ -164,6 +164,13 @@ class ReplayHost final : public frontend::GameHost {
     }
   }
   bool Ended() override { return !game_.Failure().empty(); }
+  void Step() override {
+    if (!game_.Player().Done()) game_.Frame();
+  }
+  void Skip(float seconds) override {
+    const double until = game_.Engine().Time().time + seconds;
+    while (!game_.Player().Done() && game_.Engine().Time().time < until - 1e-9) game_.Frame();
+  }
 
  private:
   ReplayGame& game_;
@@ -304,8 +311,9 @@ AppCommand::Registrar reg(
            cmd.add_option("--out", options->out, "the PNG file of --shot")->type_name("FILE.png")->check(AValue());
        shot->needs(out);
        out->needs(shot);
-       CLI::Option* window =
-           cmd.add_flag("--window", options->window, "play it in a window at the speed it was played (P pauses)");
+       CLI::Option* window = cmd.add_flag(
+           "--window", options->window,
+           "play it in a window at the speed it was played (P pauses, . steps a frame, the right arrow skips 5 s)");
        cmd.add_option("--from", options->from, "with --window, play fast up to T game seconds first")
            ->type_name("T")
            ->check(FiniteRange(0.0, 1e7))

@@ -30,6 +30,10 @@ class GameHost {
   // True when the game cannot go on (the window closes).
   virtual bool Ended() { return false; }
   virtual void Facts(GameFacts& facts) { (void)facts; }
+  // While paused, '.' moves a host that can on by one frame; the right arrow skips seconds ahead (a
+  // replay does both; the game, which goes by the player's time, neither).
+  virtual void Step() {}
+  virtual void Skip(float seconds) { (void)seconds; }
   // The tester asked for a bug report (F2, or the debug panel's button); `rgba` is the frame on screen
   // then, `width` x `height`, RGBA rows from the top. A host that makes none ignores it.
   virtual void BugReport(const std::vector<std::uint8_t>& rgba, int width, int height) {

@@ -17,7 +17,7 @@ struct WindowSettings {
   bool vsync = true;
 };
 
-enum class Key { Other, F1, F2, P, Escape };
+enum class Key { Other, F1, F2, P, Escape, Period, Right };
 
 // One input event. Positions are pixels of the drawing surface, origin bottom-left, as the engine
 // counts them.

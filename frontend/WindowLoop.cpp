@@ -57,6 +57,8 @@ void WindowLoop::HandleEvents(bool& quit) {
         if (e.key == Key::F1) overlay_ = !overlay_;
         if (e.key == Key::F2) bugReport_ = true;
         if (e.key == Key::P) paused_ = !paused_;
+        if (e.key == Key::Period && paused_) host_.Step();
+        if (e.key == Key::Right) host_.Skip(5.0f);
         break;
       default:
         // A press on the overlay panel is not a press in the game; nor is any while the bot plays.

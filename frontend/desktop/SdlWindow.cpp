@@ -147,6 +147,8 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
       out.key = e.key.keysym.sym == SDLK_F1       ? Key::F1
                 : e.key.keysym.sym == SDLK_F2     ? Key::F2
                 : e.key.keysym.sym == SDLK_p      ? Key::P
+                : e.key.keysym.sym == SDLK_PERIOD ? Key::Period
+                : e.key.keysym.sym == SDLK_RIGHT  ? Key::Right
                 : e.key.keysym.sym == SDLK_ESCAPE ? Key::Escape
                                                   : Key::Other;
       return true;
@@ -234,6 +236,8 @@ void SdlWindow::InjectKey(Key key) {
   e.key.keysym.sym = key == Key::F1       ? SDLK_F1
                      : key == Key::F2     ? SDLK_F2
                      : key == Key::P      ? SDLK_p
+                     : key == Key::Period ? SDLK_PERIOD
+                     : key == Key::Right  ? SDLK_RIGHT
                      : key == Key::Escape ? SDLK_ESCAPE
                                           : SDLK_SPACE;
   SDL_PushEvent(&e);

@@ -42,6 +42,10 @@ class FixedFrames final : public frontend::GameHost {
     bugWidth = width;
     bugHeight = height;
   }
+  void Step() override { ++steps; }
+  void Skip(float seconds) override { skipped += seconds; }
+  int steps = 0;
+  float skipped = 0.0f;
   int bugReports = 0;
   std::vector<std::uint8_t> bugPixels;
   int bugWidth = 0, bugHeight = 0;
@@ -230,6 +234,18 @@ TEST_F(WindowLoopTest, F2HandsTheHostTheFrameOnScreenForABugReport) {
   EXPECT_EQ(host.bugHeight, kHeight);
   ASSERT_EQ(host.bugPixels.size(), shown.size());
   EXPECT_EQ(host.bugPixels, shown) << "the report's picture is not the frame the tester saw";
+}
+
+TEST_F(WindowLoopTest, WhilePausedAPeriodStepsTheHostAndTheRightArrowSkipsAhead) {
+  FixedFrames host(session);
+  Run(host, 40, [&](frontend::WindowLayer& w, int frame) {
+    if (frame == 5) w.InjectKey(frontend::Key::Period);  // not paused: the game goes on by itself
+    if (frame == 10) w.InjectKey(frontend::Key::P);
+    if (frame == 15 || frame == 20) w.InjectKey(frontend::Key::Period);
+    if (frame == 25) w.InjectKey(frontend::Key::Right);
+  });
+  EXPECT_EQ(host.steps, 2);
+  EXPECT_FLOAT_EQ(host.skipped, 5.0f);
 }
 
 }  // namespace

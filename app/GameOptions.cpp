@@ -50,6 +50,11 @@ void AddGameOptions(CLI::App& cmd, GameOptions& out) {
                  "seconds the desktop ad service takes to start and to load an advert (default: 0.5)")
       ->type_name("SECONDS")
       ->check(FiniteRange(0.0, engine::AdSettings::kMaxLatency));
+  cmd.add_option("--ad-min-interval", out.adMinInterval,
+                 "seconds of play between two interstitials of the desktop ad service (default: the content's "
+                 "frequency cap, 60 s before the first and 45 s between; 0: no cap)")
+      ->type_name("SECONDS")
+      ->check(FiniteRange(0.0, engine::AdFrequencyCap::kMaxSeconds));
   cmd.add_flag("--tester", out.tester,
                "tester mode: the cheat menu's hold on the top-left corner and the QA console's button are there");
 }
@@ -58,6 +63,7 @@ engine::AdSettings AdSettingsOf(const GameOptions& options) {
   engine::AdSettings ads;
   ads.fillRate = options.adFill;
   ads.latency = options.adLatency;
+  ads.minInterval = options.adMinInterval;
   ads.seed = options.seed;
   return ads;
 }

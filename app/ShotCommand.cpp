@@ -46,6 +46,7 @@ int RunShot(const ShotOptions& options) {
   session.profile = game.profile.profile;
   session.fresh = game.fresh;
   session.tester = game.tester;
+  session.ads = AdSettingsOf(game);
   session.startLevel = game.level > 0 ? game.level : 1;
   if (session.content.empty()) {
     std::fprintf(stderr, "swingrun: no content next to the executable or installed with it; give --content DIR\n");

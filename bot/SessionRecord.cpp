@@ -81,7 +81,11 @@ bool RestoreStoredValues(const nlohmann::json& values, engine::SettingsStore& st
 }
 
 nlohmann::json AdSettingsJson(const engine::AdSettings& ads) {
-  return {{"fill", ads.fillRate}, {"latency", ads.latency}, {"interactive", ads.interactive}, {"seed", ads.seed}};
+  return {{"fill", ads.fillRate},
+          {"latency", ads.latency},
+          {"interactive", ads.interactive},
+          {"seed", ads.seed},
+          {"min_interval", ads.minInterval}};
 }
 
 bool AdSettingsFromJson(const nlohmann::json& j, engine::AdSettings& ads, std::string* error) {
@@ -91,6 +95,8 @@ bool AdSettingsFromJson(const nlohmann::json& j, engine::AdSettings& ads, std::s
     ads.latency = j.at("latency").get<float>();
     ads.interactive = j.at("interactive").get<bool>();
     ads.seed = j.at("seed").get<std::uint64_t>();
+    // Records made before the frequency cap had a setting played with the content's cap.
+    ads.minInterval = j.value("min_interval", -1.0f);
   } catch (const nlohmann::json::exception& e) {
     return Fail(error, std::string("the advert settings: ") + e.what());
   }

@@ -10,6 +10,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/JsonDocument.h"
+#include "engine/services/AdFrequencyCap.h"
 
 namespace engine {
 
@@ -134,6 +135,8 @@ std::vector<AdCreative> AdCreatives::Load(const fs::path& contentRoot, std::vect
   if (!fs::is_directory(folder, ec)) return creatives;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    // The frequency cap's file lies beside the creatives and is not one of them.
+    if (it->path().filename() == AdFrequencyCap::kFile) continue;
     if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// Reads the house-ad creatives of a content folder (ads/*.json):
+// Reads the house-ad creatives of a content folder (ads/*.json but ads/frequency-cap.json, which is
+// AdFrequencyCap's):
 //
 //   {"title": "Swing harder", "background": [0.1, 0.2, 0.5, 1], "text": [1, 1, 1],
 //    "sprite": "ui/coin", "duration": 5, "closeDelay": 2}

@@ -1,6 +1,7 @@
 #include "engine/services/AdDesktopService.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -109,7 +110,14 @@ void AdDesktopService::Load(Kind kind, const std::string& adUnitId) {
 
 bool AdDesktopService::IsReady(Kind kind, const std::string& adUnitId) const {
   const Unit* unit = Find(kind, adUnitId);
-  return unit && unit->state == State::Ready;
+  return unit && unit->state == State::Ready && (kind != Kind::Interstitial || CappedFor() <= 0.0f);
+}
+
+float AdDesktopService::CappedFor() const {
+  const AdFrequencyCap& cap = settings_.cap;
+  if (cap.Off()) return 0.0f;
+  const double free = lastInterstitialEnd_ < 0.0 ? cap.firstAfter : lastInterstitialEnd_ + cap.interval;
+  return static_cast<float>(std::max(0.0, free - playSeconds_));
 }
 
 void AdDesktopService::Show(Kind kind, const std::string& adUnitId) {
@@ -122,6 +130,9 @@ void AdDesktopService::Show(Kind kind, const std::string& adUnitId) {
   if (!initialized_) return fail(Error(AdErrorInfo::kNotInitialized, "the ad service is not initialised"));
   if (!unit || unit->state != State::Ready) return fail(Error(AdErrorInfo::kAdNotReady, "no advert is loaded"));
   if (showing_) return fail(Error(AdErrorInfo::kAlreadyShowing, "another advert is showing"));
+  if (kind == Kind::Interstitial && CappedFor() > 0.0f) {
+    return fail(Error(AdErrorInfo::kFrequencyCapped, "the frequency cap holds"));
+  }
 
   // The loaded advert is used up: the unit has to load again for the next one.
   unit->state = State::NotLoaded;
@@ -207,7 +218,7 @@ void AdDesktopService::PlayCard() {
     const AdInfo info = showing_->info;
     Report([this, id, info] { Rewarded.OnAdReceivedRewardEvent(id, AdReward{"reward", 1}, info); });
   }
-  if (played && !settings_.interactive) Close();
+  if (played) Close();
 }
 
 void AdDesktopService::Close() {
@@ -215,6 +226,7 @@ void AdDesktopService::Close() {
   const Kind kind = units_[showing_->unit].kind;
   const std::string id = units_[showing_->unit].id;
   const AdInfo info = showing_->info;
+  if (kind == Kind::Interstitial) lastInterstitialEnd_ = playSeconds_;
   showing_.reset();
   card_.reset();
   Report([this, kind, id, info] { EventsOf(kind).OnAdHiddenEvent(id, info); });
@@ -238,6 +250,9 @@ bool AdDesktopService::CloseCard() {
 
 void AdDesktopService::Advance(double now) {
   now_ = std::max(now_, now);
+  // Play is the game's time while no full-screen advert covers it.
+  if (lastAdvance_ >= 0.0 && !showing_) playSeconds_ += now_ - lastAdvance_;
+  lastAdvance_ = now_;
   if (initializing_ && now_ >= initializedAt_) {
     initializing_ = false;
     initialized_ = true;
@@ -288,6 +303,9 @@ std::vector<AdUnitStatus> AdDesktopService::Units() const {
       state = u.filled ? (u.shown ? "shown" : "hidden") : "loading";
     } else {
       state = u.state == State::Ready ? "ready" : u.state == State::Loading ? "loading" : "not loaded";
+      if (u.kind == Kind::Interstitial && u.state == State::Ready && CappedFor() > 0.0f) {
+        state += ", capped for " + std::to_string(static_cast<int>(std::ceil(CappedFor()))) + " s";
+      }
     }
     out.push_back(AdUnitStatus{u.label, state, u.failures, u.lastError});
   }

@@ -17,9 +17,10 @@ namespace engine {
 // The ad service of a desktop, where no ad network serves: house adverts (the creatives of
 // content/ads) that load after the configured latency and fill at the configured rate, reported as a
 // mediation service reports them. A full-screen advert is a card over the game; it plays for its
-// creative's duration and can be closed once its close delay has passed; headless it closes by itself
-// at the end of its duration. Banners load once when they are made, and try again every
-// kBannerRetrySeconds while they do not fill.
+// creative's duration, can be closed once its close delay has passed, and closes by itself at the end
+// of its duration. Interstitials are paced by the settings' frequency cap: while it holds, a loaded
+// interstitial answers not ready (CappedFor says for how long). Banners load once when they are made,
+// and try again every kBannerRetrySeconds while they do not fill.
 //
 // Everything happens in Advance, which the engine calls once per frame (input phase) with the game
 // time: loads that are due resolve, the card plays on, and the reports queued since the last frame are
@@ -58,6 +59,10 @@ class AdDesktopService : public AdService {
 
   // What the window draws and what a player does with it.
   bool IsInitialized() const { return initialized_; }
+  // Seconds of play before the frequency cap lets an interstitial show; 0 when it may show now.
+  float CappedFor() const;
+  // Game seconds of play so far: the game's time since the service started, less the time cards showed.
+  double PlaySeconds() const { return playSeconds_; }
   const std::optional<AdCard>& CurrentCard() const { return card_; }
   void ClickCard();  // the player tapped the advert
   bool CloseCard();  // the close button: false (and nothing happens) while it is not shown
@@ -130,6 +135,10 @@ class AdDesktopService : public AdService {
   bool debuggerOpen_ = false;
   std::vector<std::function<void()>> reports_;
   std::function<void(bool)> cardListener_;
+  // The frequency cap's clock.
+  double playSeconds_ = 0.0;
+  double lastAdvance_ = -1.0;
+  double lastInterstitialEnd_ = -1.0;  // play seconds when the last interstitial closed; < 0: none yet
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ struct AdErrorInfo {
   static constexpr int kInvalidAdUnit = -5602;   // the unit identifier is empty
   static constexpr int kAdNotReady = -24;        // show was asked for a unit with nothing loaded
   static constexpr int kAlreadyShowing = -23;    // show was asked while another full-screen advert shows
+  static constexpr int kFrequencyCapped = -25;   // show was asked while the frequency cap holds
 
   int code = 0;
   std::string message;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/AdCreatives.h"
+#include "engine/services/AdFrequencyCap.h"
 
 namespace engine {
 
@@ -37,6 +38,14 @@ bool InstallDesktopAds(Engine& engine, const std::filesystem::path& contentRoot,
   std::vector<ContentProblem> problems;
   settings.creatives = AdCreatives::Load(contentRoot, problems);
   for (const ContentProblem& p : problems) Log::Warning("advert left out: " + p.ToString());
+  problems.clear();
+  settings.cap = AdFrequencyCap::Load(contentRoot, problems);
+  for (const ContentProblem& p : problems) Log::Warning("advert frequency cap: " + p.ToString());
+  if (settings.minInterval == 0.0f) {
+    settings.cap = AdFrequencyCap::None();
+  } else if (settings.minInterval > 0.0f) {
+    settings.cap.interval = settings.minInterval;
+  }
   desktop->Configure(std::move(settings));
   return true;
 }

@@ -409,12 +409,22 @@ void CanvasRenderer::DrawAds(engine::Engine& engine, int width, int height) {
        0.05f * unit, creative.text.ToVec4() * engine::Vec4(1, 1, 1, 0.7f));
   Rect({0.0f, 0.0f}, {w * std::clamp(card->elapsed / std::max(creative.duration, 0.01f), 0.0f, 1.0f), 0.012f * h},
        creative.text.ToVec4() * engine::Vec4(1, 1, 1, 0.6f));
+  // The countdown: the card closes by itself when it reaches 0. In the close button's place until the
+  // button shows, and in words under it throughout.
+  const int left = static_cast<int>(std::ceil(std::max(0.0f, creative.duration - card->elapsed)));
+  const engine::Vec4 b = AdCloseButton(width, height);
+  const engine::Vec2 lo(b.x, b.y), hi(b.z, b.w);
+  Rect(lo, hi, engine::Vec4(0.0f, 0.0f, 0.0f, 0.55f));
   if (card->closeVisible) {
-    const engine::Vec4 b = AdCloseButton(width, height);
-    const engine::Vec2 lo(b.x, b.y), hi(b.z, b.w);
-    Rect(lo, hi, engine::Vec4(0.0f, 0.0f, 0.0f, 0.55f));
     Text("X", lo, hi, 0.7f * (hi.y - lo.y), engine::Vec4(1.0f));
+  } else {
+    countdown_ = std::to_string(left);
+    Text(countdown_, lo, hi, 0.6f * (hi.y - lo.y), engine::Vec4(1.0f));
   }
+  countdown_ = "Closes in " + std::to_string(left) + " s";
+  const float under = lo.y - 0.25f * (hi.y - lo.y);
+  Text(countdown_, {0.45f * w, under - 0.05f * unit}, {hi.x, under}, 0.04f * unit,
+       creative.text.ToVec4() * engine::Vec4(1, 1, 1, 0.85f));
 }
 
 void CanvasRenderer::Walk(engine::GameObject& go) {

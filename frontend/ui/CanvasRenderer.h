@@ -101,6 +101,7 @@ class CanvasRenderer {
   // The banners as last asked for: the service answers a fresh list, so it is asked once a second.
   std::vector<engine::AdBannerView> banners_;
   double bannersAt_ = -1.0;
+  std::string countdown_;  // the advert's countdown text, kept to reuse its storage
 };
 
 }  // namespace frontend

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/services/AdCreatives.h"
+#include "engine/services/AdFrequencyCap.h"
 #include "engine/services/AdServices.h"
 
 namespace {
@@ -224,7 +226,7 @@ TEST_F(AdDesktopServiceTest, HeadlessAnInterstitialPlaysItsDurationThenClosesByI
   EXPECT_EQ(reports.back(), "hidden inter-1");
 }
 
-TEST_F(AdDesktopServiceTest, InTheWindowACardWaitsForThePlayerAndARewardNeedsItsWholeDuration) {
+TEST_F(AdDesktopServiceTest, InTheWindowACardClosesByItselfAtItsEndAndARewardNeedsItsWholeDuration) {
   engine::AdSettings settings;
   settings.latency = 0.0f;
   settings.interactive = true;
@@ -234,10 +236,10 @@ TEST_F(AdDesktopServiceTest, InTheWindowACardWaitsForThePlayerAndARewardNeedsIts
   ads().LoadRewardedAd("rewarded-2");  // Sword: 4 s, close after 2 s
   Run(0.05f);
   ads().ShowRewardedAd("rewarded-1");
-  Run(10.0f);
-  ASSERT_TRUE(ads().CurrentCard().has_value()) << "the player closes it";
-  EXPECT_TRUE(ads().CurrentCard()->rewardEarned);
-  EXPECT_TRUE(ads().CloseCard());
+  Run(2.9f);
+  ASSERT_TRUE(ads().CurrentCard().has_value()) << "it plays its whole duration unless closed";
+  Run(0.2f);
+  EXPECT_FALSE(ads().CurrentCard().has_value()) << "it did not close by itself at its end";
   Frame();
   EXPECT_EQ(reports, (Lines{"rewarded loaded rewarded-1 Hammer", "rewarded loaded rewarded-2 Sword",
                             "rewarded displayed rewarded-1", "rewarded revenue rewarded-1 paid",
@@ -351,6 +353,97 @@ TEST_F(AdDesktopServiceTest, NothingTheServiceLogsNamesTheKeyOrAUnit) {
   for (const auto& line : log.Lines()) {
     EXPECT_EQ(line.text.find("secret"), std::string::npos) << line.text;
   }
+}
+
+TEST_F(AdDesktopServiceTest, TheFrequencyCapHoldsInterstitialsBackForTheFirstMinuteThenOnePerIntervalOfPlay) {
+  engine::AdSettings settings;
+  settings.latency = 0.0f;
+  settings.cap = engine::AdFrequencyCap{60.0f, 45.0f};
+  Start(settings);
+  Initialise();
+  ads().LoadInterstitial("inter-1");
+  ads().LoadRewardedAd("rewarded-1");
+  Run(1.0f);
+  EXPECT_TRUE(ads().IsRewardedAdReady("rewarded-1")) << "a reward the player asks for is never capped";
+  EXPECT_FALSE(ads().IsInterstitialReady("inter-1")) << "loaded, but the first minute of play holds it";
+  reports.clear();
+  ads().ShowInterstitial("inter-1");
+  Frame();
+  EXPECT_EQ(reports, Lines{"display failed inter-1 -25"});
+  Run(static_cast<float>(59.5 - ads().PlaySeconds()));
+  EXPECT_FALSE(ads().IsInterstitialReady("inter-1"));
+  EXPECT_NEAR(ads().CappedFor(), 0.5f, 0.05f);
+  Run(0.6f);
+  ASSERT_TRUE(ads().IsInterstitialReady("inter-1"));
+  ads().ShowInterstitial("inter-1");  // Hammer plays 3 s, and closes by itself
+  const double shownAt = ads().PlaySeconds();
+  Run(3.2f);
+  ASSERT_FALSE(ads().CurrentCard().has_value());
+  EXPECT_NEAR(ads().PlaySeconds(), shownAt + 0.2, 0.05) << "the advert's own time is no play";
+  ads().LoadInterstitial("inter-1");
+  Run(44.0f);
+  EXPECT_FALSE(ads().IsInterstitialReady("inter-1")) << "44 s of play after the last one";
+  Run(1.1f);
+  EXPECT_TRUE(ads().IsInterstitialReady("inter-1")) << "45 s of play after the last one";
+}
+
+TEST_F(AdDesktopServiceTest, WithoutACapAnInterstitialIsReadyAsSoonAsItLoads) {
+  engine::AdSettings settings;
+  settings.latency = 0.0f;
+  settings.cap = engine::AdFrequencyCap::None();
+  Start(settings);
+  Initialise();
+  ads().LoadInterstitial("inter-1");
+  Run(0.05f);
+  EXPECT_TRUE(ads().IsInterstitialReady("inter-1"));
+  EXPECT_EQ(ads().CappedFor(), 0.0f);
+}
+
+TEST(AdFrequencyCapFile, ReadsItsTwoFieldsAndRefusesAnythingElse) {
+  struct Case {
+    const char* text;
+    bool ok;
+    float firstAfter, interval;
+  };
+  for (const Case& c :
+       {Case{R"({"firstInterstitialAfter": 30, "interstitialInterval": 20})", true, 30, 20},
+        Case{R"({"interstitialInterval": 0})", true, 60, 0}, Case{"{}", true, 60, 45},
+        Case{R"({"firstInterstitialAfter": -1})", false, 0, 0}, Case{R"({"interstitialInterval": 4000})", false, 0, 0},
+        Case{R"({"interstitialInterval": "45"})", false, 0, 0}, Case{R"({"everySeconds": 45})", false, 0, 0},
+        Case{"[60, 45]", false, 0, 0}, Case{"{", false, 0, 0}}) {
+    engine::AdFrequencyCap cap = engine::AdFrequencyCap::None();
+    std::vector<engine::ContentProblem> problems;
+    EXPECT_EQ(engine::AdFrequencyCap::Parse("ads/frequency-cap.json", c.text, cap, problems), c.ok) << c.text;
+    EXPECT_EQ(problems.empty(), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(cap.firstAfter, c.firstAfter) << c.text;
+      EXPECT_EQ(cap.interval, c.interval) << c.text;
+    } else {
+      EXPECT_TRUE(cap.Off()) << "a refused file leaves the cap alone: " << c.text;
+    }
+  }
+}
+
+TEST(AdFrequencyCapFile, TheShippedCapAndTheMinimumIntervalOptionReachTheService) {
+  struct Case {
+    float minInterval;
+    float firstAfter, interval;
+  };
+  for (const Case& c : {Case{-1.0f, 60.0f, 45.0f}, Case{10.0f, 60.0f, 10.0f}, Case{0.0f, 0.0f, 0.0f}}) {
+    engine::Engine engine;
+    engine::AdSettings settings;
+    settings.minInterval = c.minInterval;
+    ASSERT_TRUE(engine::InstallDesktopAds(engine, SWINGRUN_SOURCE_DIR "/content", settings));
+    const engine::AdFrequencyCap& cap = engine.GetSystem<engine::AdServices>().Desktop()->Settings().cap;
+    EXPECT_EQ(cap.firstAfter, c.firstAfter) << c.minInterval;
+    EXPECT_EQ(cap.interval, c.interval) << c.minInterval;
+  }
+  // The cap's file is no advert.
+  std::vector<engine::ContentProblem> problems;
+  for (const engine::AdCreative& creative : engine::AdCreatives::Load(SWINGRUN_SOURCE_DIR "/content", problems)) {
+    EXPECT_NE(creative.name, "frequency-cap");
+  }
+  EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(AdDesktopServiceTest, SettingsOutsideTheirRangesAreRefusedWithTheReason) {

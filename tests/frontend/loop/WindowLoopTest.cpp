@@ -93,6 +93,7 @@ class WindowLoopTest : public ::testing::Test {
     settings.interactive = true;
     settings.latency = 0.05f;
     settings.fillRate = 1.0f;
+    settings.cap = engine::AdFrequencyCap::None();  // shown at once, not after the first minute of play
     Ads().Configure(settings);
     Ads().LoadInterstitial(kUnit);
   }

@@ -152,16 +152,32 @@ TEST(ShotPictures, AfterTheBotWinsTheWinScreenShowsItsButtonAndLabel) {
   EXPECT_GT(p.Count(0.1f, 0.2f, 0.9f, 0.4f, yellow), 2000);
 }
 
-TEST(ShotPictures, AnInterstitialAtTheSecondLevelIsAFullScreenCardOverTheGame) {
-  // The bot wins level 1 in about 20 s; the next level's load shows the house advert.
-  const Picture p = Shot("--level 1 --size 180x320 --seconds 23");
-  // One flat colour over nearly all of the screen: no track, no hero.
+TEST(ShotPictures, AnInterstitialAtTheSecondLevelIsAFullScreenCardOverTheGameUnlessTheCapHoldsItBack) {
+  // When the bot's second level starts, from its trace; the house advert shows at that load.
+  const std::string own = testing::TempDir() + "/inter_" + std::to_string(getpid());
+  const std::string trace = own + ".jsonl";
+  Output(kSwingrun + " bot --levels 2 --ad-min-interval 0 --data " + own + "_data --fresh --trace " + trace);
+  double secondAt = -1.0;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object() && j.value("event", "") == "level_start" && j.value("level", 0) == 2)
+      secondAt = j.value("t", -1.0);
+  }
+  ASSERT_GT(secondAt, 0.0);
+  std::ostringstream args;
+  args << "--level 1 --size 180x320 --seconds " << secondAt + 1.0;
+  // Without a frequency cap: one flat colour over nearly all of the screen, no track, no hero.
+  const Picture p = Shot(args.str() + " --ad-min-interval 0");
   const Picture::Rgb middle = p.At(0.5f, 0.5f);
   auto same = [&middle](const Picture::Rgb& c) {
     return std::abs(c.r - middle.r) < 8 && std::abs(c.g - middle.g) < 8 && std::abs(c.b - middle.b) < 8;
   };
   EXPECT_GT(p.Count(0.0f, 0.0f, 1.0f, 1.0f, same), 180 * 320 * 8 / 10);
   EXPECT_EQ(p.Count(0.0f, 0.0f, 1.0f, 1.0f, TrackLike), 0);
+  // The shipped cap lets none show in the first minute of play: the second level is played at once.
+  const Picture game = Shot(args.str());
+  EXPECT_GT(game.Count(0.0f, 0.0f, 1.0f, 1.0f, TrackLike), 180 * 320 / 10);
 }
 
 TEST(ShotPictures, ShotRefusesWhatItCannotDo) {

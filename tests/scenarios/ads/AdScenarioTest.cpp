@@ -24,7 +24,7 @@ using Lines = std::vector<std::string>;
 class AdScenarioTest : public ::testing::Test {
  protected:
   // The bot's results, as "won" or "lost" per level, after five levels with the given fill rate.
-  Lines PlayFiveLevels(float fillRate) {
+  Lines PlayFiveLevels(float fillRate, float minInterval = 0.0f) {
     bot::SessionOptions options;
     options.content = SWINGRUN_CONTENT_DIR;
     options.dataFolder = data.string();
@@ -32,6 +32,7 @@ class AdScenarioTest : public ::testing::Test {
     options.seed = 7;
     options.levelTimeLimit = 180.0f;
     options.ads.fillRate = fillRate;
+    options.ads.minInterval = minInterval;  // 0: no frequency cap, an interstitial at every level load
     bot::BotSession session(options);
     std::string error;
     EXPECT_TRUE(session.Boot(&error)) << error;
@@ -87,6 +88,22 @@ TEST_F(AdScenarioTest, FiveLevelsPlayedByTheBotQueueTheAdvertEventsAroundEachLev
   }
 }
 
+TEST_F(AdScenarioTest, TheShippedFrequencyCapLetsNoInterstitialShowInTheFirstMinuteOfPlay) {
+  ASSERT_EQ(PlayFiveLevels(1.0f, -1.0f), Lines(5, "won"));
+  // Every later level asks for one, as the game always does; the service answers "not ready" while
+  // the cap holds, so fewer are displayed, and none at the second level, well inside the first minute.
+  int started = 0, completed = 0, level = 0, firstCompleteLevel = 0;
+  for (const std::string& line : QueuedEvents()) {
+    if (line.rfind("level_started", 0) == 0) ++level;
+    if (line.rfind("interstitial_started", 0) == 0) ++started;
+    if (line.rfind("interstitial_complete", 0) == 0 && ++completed == 1) firstCompleteLevel = level;
+  }
+  EXPECT_EQ(started, 4);
+  EXPECT_GE(completed, 1) << "five levels are more than a minute of play";
+  EXPECT_LT(completed, started);
+  EXPECT_GE(firstCompleteLevel, 3);
+}
+
 TEST_F(AdScenarioTest, HoldingTheTopRightCornerFiveSecondsLogsTheDebuggerWithoutKeyOrUnitIdentifiers) {
   bot::SessionOptions options;
   options.content = SWINGRUN_CONTENT_DIR;
@@ -120,7 +137,9 @@ TEST_F(AdScenarioTest, HoldingTheTopRightCornerFiveSecondsLogsTheDebuggerWithout
   }
   ASSERT_EQ(debugger.size(), 4u) << "the service line and one line per unit";
   EXPECT_NE(debugger[1].find("rewarded unit 1: ready, retry attempt 0, last error none"), std::string::npos);
-  EXPECT_NE(debugger[2].find("interstitial unit 1: ready, retry attempt 0, last error none"), std::string::npos);
+  // The interstitial is loaded and held back by the frequency cap in the first minute of play.
+  EXPECT_NE(debugger[2].find("interstitial unit 1: ready, capped for "), std::string::npos);
+  EXPECT_NE(debugger[2].find("retry attempt 0, last error none"), std::string::npos);
   EXPECT_NE(debugger[3].find("banner unit 1: shown"), std::string::npos);
 }
 

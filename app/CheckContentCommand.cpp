@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LayerTable.h"
 #include "engine/services/AdCreatives.h"
+#include "engine/services/AdFrequencyCap.h"
 #include "game/GameModule.h"
 #include "game/flow/PlayableLevels.h"
 
@@ -45,6 +46,7 @@ int CheckContent(const CheckOptions& options) {
   }
   // The house adverts of the desktop ad service are content too.
   const auto adverts = engine::AdCreatives::Load(root, result.problems);
+  engine::AdFrequencyCap::Load(root, result.problems);  // and their frequency cap
   for (const auto& p : result.problems) std::printf("%s\n", p.ToString().c_str());
   if (!result.problems.empty()) {
     std::fprintf(stderr, "check-content: %zu problem(s) in %s\n", result.problems.size(), root.c_str());

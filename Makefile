@@ -8,7 +8,7 @@ SOURCES = $(shell git ls-files -co --exclude-standard -- '*.h' '*.cpp' 2>/dev/nu
 
 # `make` alone lists the targets.
 help:
-	@echo "make run           install what is missing, build the game and let the bot play 3 levels headless"
+	@echo "make run           install what is missing, build the game and open its window (no display: the bot plays 3 levels headless)"
 	@echo "make test          install what is missing, build everything and run every test (debug and sanitizer builds)"
 	@echo "make bench         release build; run every benchmark"
 	@echo "make soak          1,000 bot runs killed at random moments, and the bot's memory over 500 levels"

@@ -66,6 +66,7 @@ bool WebGame::Boot(const std::string& content, const std::string& dataFolder, st
   GameC* game = GameC::Instance();
   if (!game) return fail("the main scene has no game session");
   if (std::string why; options_.level > 0 && !bot::StoreStartLevel(options_.level, &why)) return fail(why);
+  game->OnLevelStart.AddFor(game, [this](int) { lastEnd_.clear(); });
   game->OnLevelEnd.AddFor(game, [this](bool won) {
     lastEnd_ = won ? "won" : "lost";
     ++(won ? wins_ : losses_);
@@ -95,9 +96,7 @@ void WebGame::Step(float seconds) {
 void WebGame::Frame(float seconds) {
   if (!engine_ || quitted_) return;
   if (options_.stopAt > 0.0 && engine_->Time().time >= options_.stopAt - 1e-9) return;
-  // A level's result stands until the next run starts.
   LevelController* level = LevelController::Instance();
-  if (level && level->IsGameGoes) lastEnd_.clear();
   // A bench run hurries to the finish fight: several of the bot's frames to each one drawn.
   const bool hurry = options_.bench && bot_ && !(level && level->IsFinishFight());
   for (int i = 0; i < (hurry ? 8 : 1); ++i) Step(seconds);
@@ -139,10 +138,11 @@ std::string WebGame::Status() const {
   status["coins"] = data ? data->Game.Coins.Value() : 0;
   std::string phase = "loading";
   if (LevelController* level = LevelController::Instance(); level && level->Player() && level->Stick()) {
-    if (level->IsGameGoes) {
-      phase = "playing";
+    // A level's result stands until the next level starts (the run may still go on behind it).
+    if (!lastEnd_.empty()) {
+      phase = lastEnd_;
     } else {
-      phase = lastEnd_.empty() ? "start" : lastEnd_;
+      phase = level->IsGameGoes ? "playing" : "start";
     }
     status["finish"] = level->IsFinishFight();
     const engine::Vec3 weapon = level->Stick()->transform().Position();

@@ -68,7 +68,7 @@ class WebGame {
   std::shared_ptr<engine::ContentLibrary> library_;
   std::unique_ptr<bot::Bot> bot_;
   bool quitted_ = false;
-  std::string lastEnd_;  // "won" or "lost" once a level ended, until the next run starts
+  std::string lastEnd_;  // "won" or "lost" once a level ended, until the next level starts
   int wins_ = 0;
   int losses_ = 0;
   std::vector<double> frameMs_;

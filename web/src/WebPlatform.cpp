@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/DesktopHaptics.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqliteSettingsStore.h"
+#include "web/src/BrowserHaptics.h"
 #include "web/src/BrowserStorage.h"
 #include "web/src/FetchHttpClient.h"
 #include "web/src/SyncedSettingsStore.h"
@@ -18,7 +18,7 @@ constexpr const char* kProfile = "default";
 
 bool InstallWebPlatform(engine::Engine& engine, const std::string& dataFolder, std::string* error) {
   engine::Platform& platform = engine.GetSystem<engine::Platform>();
-  platform.SetHaptics(std::make_unique<engine::DesktopHaptics>());
+  platform.SetHaptics(std::make_unique<BrowserHaptics>());
   platform.SetHttp(std::make_unique<FetchHttpClient>());
   platform.SetDeviceId(engine::MakeDeviceId(BrowserInstallId(), kProfile));
   std::string why;

@@ -19,6 +19,7 @@
 extern "C" {
 void swingrun_mount_data(const char* folder);
 void swingrun_page_ready(int ok, const char* message);
+int swingrun_profile_stopped();
 }
 
 namespace {
@@ -29,7 +30,8 @@ struct Page {
   std::unique_ptr<frontend::GameView> view;
   std::unique_ptr<web::WebGame> game;
   frontend::PointerFeed pointers;
-  bool paused = false;
+  bool paused = false;    // P
+  bool pageHeld = false;  // the page's pause screen, shown after the page was hidden
   double lastFrame = 0.0;
   std::string status;
 };
@@ -65,12 +67,14 @@ void Frame() {
     emscripten_cancel_main_loop();
     return;
   }
+  // Another tab plays the profile now: this one stands still until the player takes it back.
+  if (swingrun_profile_stopped()) return;
   const double now = page.window.Now();
   const float seconds = page.lastFrame > 0.0 ? static_cast<float>(now - page.lastFrame) : 1.0f / 60.0f;
   page.lastFrame = now;
   HandleEvents(page);
   const bool timed = page.game->Timing();
-  if (!page.paused) page.game->Frame(seconds);
+  if (!page.paused && !page.pageHeld) page.game->Frame(seconds);
   page.view->Render(page.game->Engine(), page.window.Width(), page.window.Height());
   if (timed) {
     // As the desktop's figure counts a frame: the game's tick, the drawing and the GL work finished.
@@ -120,6 +124,9 @@ EMSCRIPTEN_KEEPALIVE void swingrun_page_hidden() {
   if (page.game) page.game->Quit();
   web::FlushToBrowser();
 }
+
+// The page's pause screen holds the game still (after the page was hidden) and lets it go on.
+EMSCRIPTEN_KEEPALIVE void swingrun_hold(int held) { ThePage().pageHeld = held != 0; }
 
 // The game's state for the page and its tests, as JSON; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* swingrun_status() {

@@ -43,20 +43,39 @@ async function settled(page) {
   throw new Error('the game\'s saves did not reach the browser\'s storage');
 }
 
-async function open(query, viewport) {
-  const context = await chromium.browser.createBrowserContext();
+// Opens the page in a browser context of its own (or `options.context`); `options.before` runs in the
+// page before any of its scripts.
+async function open(query, viewport, options = {}) {
+  const context = options.context || await chromium.browser.createBrowserContext();
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(String(e)));
+  if (process.env.SWINGRUN_TEST_CONSOLE) page.on('console', (m) => { if (!/GL Driver/.test(m.text())) console.log(query, m.text()); });
   if (viewport) await page.setViewport(viewport);
+  if (options.before) await page.evaluateOnNewDocument(options.before);
   await page.goto(server.url + (query || ''), { waitUntil: 'load', timeout: START_MS });
   return { page, context, problems };
+}
+
+// The centre of an element of the page, in CSS pixels.
+async function centre(page, selector) {
+  const r = await page.$eval(selector, (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
+  return [r[0] + r[2] / 2, r[1] + r[3] / 2];
+}
+
+// A player's visit opens on the "Tap to play" card: waits for it, taps it, waits for the start screen.
+async function tapToPlay(page, viewport) {
+  await waitFor(page, (s) => s.phase === 'tap', START_MS, 'the tap-to-play card');
+  const [x, y] = await centre(page, '#card .big');
+  if (viewport && viewport.hasTouch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+  return waitFor(page, (s) => s.phase === 'start', 10000, 'the start screen after the tap');
 }
 
 test('the page loads and reaches the start screen, with a progress bar while it loads', async () => {
   const { page, context, problems } = await open('?fresh=1');
   try {
-    const s = await waitFor(page, (s) => s.phase === 'start', START_MS, 'the start screen');
+    const s = await tapToPlay(page);
     assert.strictEqual(s.level, 1);
     assert.deepStrictEqual(problems, []);
     const loading = await page.$eval('#loading', (e) => getComputedStyle(e).display);
@@ -71,7 +90,7 @@ test('the page loads and reaches the start screen, with a progress bar while it 
 test('on a phone, the page fits the screen and the canvas has the device pixel ratio', async () => {
   const { page, context } = await open('?fresh=1', PHONE);
   try {
-    await waitFor(page, (s) => s.phase === 'start', START_MS, 'the start screen');
+    await tapToPlay(page, PHONE);
     const fit = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();
@@ -92,7 +111,7 @@ test('on a phone, the page fits the screen and the canvas has the device pixel r
 test('a touch drag on a phone starts the run and moves the weapon', async () => {
   const { page, context } = await open('?fresh=1', PHONE);
   try {
-    const ready = await waitFor(page, (s) => s.phase === 'start', START_MS, 'the start screen');
+    const ready = await tapToPlay(page, PHONE);
     // Wait for the cover to lift: the level is ready once the weapon stands still in front of the hero.
     await new Promise((r) => setTimeout(r, 1500));
     const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
@@ -123,17 +142,19 @@ test('a touch drag on a phone starts the run and moves the weapon', async () => 
   }
 });
 
-test('the bot wins level 1, and after a reload the stored level survives', async () => {
-  const { page, context, problems } = await open('?bot=1&level=1&fresh=1');
+test('the bot wins level 1, its kills reach the phone\'s motor, and after a reload the stored level survives', async () => {
+  const { page, context, problems } = await open('?bot=1&level=1&fresh=1', null, { before: spyOnTheBrowser });
   try {
     await waitFor(page, (s) => s.phase !== 'loading', START_MS, 'the game start');
     const won = await waitFor(page, (s) => s.wins >= 1, 180000, 'a won level 1');
     assert.strictEqual(won.losses, 0);
+    const asked = await page.evaluate(() => window.asked);
+    assert.ok(asked.some((a) => a.startsWith('vibrate')), `the haptics vibrate: ${asked}`);
     await waitFor(page, (s) => s.level === 2, 30000, 'level 2 stored after the win');
     // The save reaches IndexedDB asynchronously after each save; wait for the write after the win.
     await settled(page);
     await page.goto(server.url, { waitUntil: 'load', timeout: START_MS });
-    const again = await waitFor(page, (s) => s.phase === 'start', START_MS, 'the start screen after a reload');
+    const again = await tapToPlay(page);
     assert.strictEqual(again.level, 2, 'the reloaded game continues at level 2');
     assert.deepStrictEqual(problems, []);
   } finally {
@@ -210,23 +231,146 @@ test('a picture of the page at two seconds of level 1 shows the hero and the tra
   }
 });
 
-test('the game\'s sound, held back by the browser, starts with the first touch', async () => {
-  const { page, context, problems } = await open('?fresh=1', PHONE);
+// What the page asks of the browser, recorded: the full screen, the orientation lock, vibrations,
+// persistent storage.
+function spyOnTheBrowser() {
+  window.asked = [];
+  const note = (what) => (...args) => { window.asked.push(what + ':' + JSON.stringify(args)); return Promise.resolve(true); };
+  Element.prototype.requestFullscreen = note('fullscreen');
+  if (window.screen.orientation) window.screen.orientation.lock = note('orientation');
+  navigator.vibrate = (...args) => { window.asked.push('vibrate:' + JSON.stringify(args)); return true; };
+  if (navigator.storage) navigator.storage.persist = note('persist');
+}
+
+test('the card\'s tap starts the sound and asks for the full screen; a finger then held down for 2 s starts ' +
+     'the run with the sound on, and vibrations reach the phone', async () => {
+  const { page, context, problems } = await open('?fresh=1', PHONE, { before: spyOnTheBrowser });
   try {
-    await waitFor(page, (s) => s.phase === 'start', START_MS, 'the start screen');
+    await waitFor(page, (s) => s.phase === 'tap', START_MS, 'the tap-to-play card');
     const states = () => page.evaluate(() => window.swingrunAudioContexts.map((c) => c.state));
     assert.ok((await states()).length >= 1, 'the game made its audio context');
-    // Headless chromium lets sound play before any touch (a phone's browser does not): the blocked state
-    // is made explicitly.
+    // Headless chromium lets sound play before any gesture (a phone's browser does not): the blocked
+    // state is made explicitly.
     await page.evaluate(() => Promise.all(window.swingrunAudioContexts.map((c) => c.suspend())));
-    assert.ok((await states()).every((state) => state === 'suspended'), `before the touch: ${await states()}`);
-    const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
-    await page.touchscreen.tap(box[0] + box[2] * 0.5, box[1] + box[3] * 0.8);
+    assert.ok((await states()).every((state) => state === 'suspended'), `before the tap: ${await states()}`);
+    const [x, y] = await centre(page, '#card .big');
+    await page.touchscreen.tap(x, y);
+    await waitFor(page, (s) => s.phase === 'start', 10000, 'the start screen after the tap');
     const end = Date.now() + 10000;
     while (Date.now() < end && !(await states()).every((state) => state === 'running')) {
       await new Promise((r) => setTimeout(r, 100));
     }
-    assert.ok((await states()).every((state) => state === 'running'), `after the touch: ${await states()}`);
+    assert.ok((await states()).every((state) => state === 'running'), `after the tap: ${await states()}`);
+    const asked = await page.evaluate(() => window.asked);
+    assert.ok(asked.some((a) => a.startsWith('fullscreen')), `the full screen is asked for: ${asked}`);
+    assert.ok(asked.some((a) => a.startsWith('orientation:["portrait"]')), `portrait is asked for: ${asked}`);
+    assert.ok(asked.some((a) => a.startsWith('persist')), `persistent storage is asked for: ${asked}`);
+
+    // The finger comes down and drags for 2 s without lifting: the run starts, and the sound plays.
+    await new Promise((r) => setTimeout(r, 1500));
+    const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
+    const x0 = box[0] + box[2] * 0.5, y0 = box[1] + box[3] * 0.65;
+    await page.touchscreen.touchStart(x0, y0);
+    const held = Date.now();
+    let playing = false;
+    while (Date.now() - held < 2000) {
+      await page.touchscreen.touchMove(x0 + ((Date.now() / 100) % 2 < 1 ? 30 : -30), y0);
+      await new Promise((r) => setTimeout(r, 50));
+      playing = playing || (await status(page)).phase === 'playing';
+    }
+    assert.ok(playing, 'the held drag started the run');
+    assert.ok((await states()).every((state) => state === 'running'), `during the drag: ${await states()}`);
+    await page.touchscreen.touchEnd();
+    assert.deepStrictEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a page that was hidden comes back on a pause screen, the game held still until the tap', async () => {
+  const { page, context, problems } = await open('?fresh=1', PHONE);
+  try {
+    await tapToPlay(page, PHONE);
+    const hide = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    await hide(false);
+    const paused = await waitFor(page, (s) => s.phase === 'paused', 5000, 'the pause screen');
+    await new Promise((r) => setTimeout(r, 1000));
+    const still = await status(page);
+    assert.ok(still.time - paused.time < 0.05, `the game is held still: ${paused.time} -> ${still.time}`);
+    const [x, y] = await centre(page, '#pause .big');
+    await page.touchscreen.tap(x, y);
+    const on = await waitFor(page, (s) => s.phase === 'start', 5000, 'the game again after the tap');
+    await new Promise((r) => setTimeout(r, 500));
+    assert.ok((await status(page)).time > on.time, 'the game goes on');
+    assert.deepStrictEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('two tabs: the newer takes the profile, the older stops with a button to take it back, and closing ' +
+     'the older never writes its stale copy', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const first = (await open('?fresh=1&level=3', null, { context })).page;
+    await tapToPlay(first);
+    await settled(first);
+    // The newer tab moves the profile on (level 5 stored at its start).
+    const second = (await open('?level=5', null, { context })).page;
+    await second.bringToFront();
+    const s2 = await tapToPlay(second);
+    assert.strictEqual(s2.level, 5);
+    await waitFor(first, (s) => s.phase === 'elsewhere', 10000, 'the older tab stopped');
+    assert.match(await first.$eval('#taken', (e) => e.textContent), /another tab/);
+    await settled(second);
+    // The older tab closes: its pagehide must not write level 3 back.
+    await first.close({ runBeforeUnload: true });
+    const third = (await open('', null, { context })).page;
+    await third.bringToFront();
+    const s3 = await tapToPlay(third);
+    assert.strictEqual(s3.level, 5, 'the newer tab\'s progress is kept');
+    await waitFor(second, (s) => s.phase === 'elsewhere', 10000, 'the second tab stopped by the third');
+    // The player goes back to the second tab: its button takes the profile back, with the newest save.
+    await second.bringToFront();
+    const [x, y] = await centre(second, '#takeBack');
+    await second.mouse.click(x, y);
+    const back = await tapToPlay(second);
+    assert.strictEqual(back.level, 5);
+    await waitFor(third, (s) => s.phase === 'elsewhere', 10000, 'the third tab stopped when the second took it back');
+  } finally {
+    await context.close();
+  }
+});
+
+test('without IndexedDB the game plays on localStorage and says so once; with neither it says that nothing ' +
+     'is kept, and plays', async () => {
+  const noIndexedDb = () => { Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true }); };
+  const noStorage = () => {
+    Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+    Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });
+  };
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    let { page, problems } = await open('?fresh=1&level=4', null, { context, before: noIndexedDb });
+    let s = await tapToPlay(page);
+    assert.strictEqual(s.level, 4);
+    assert.match(s.notices.join('\n'), /local storage.*may not last/);
+    assert.strictEqual(s.notices.length, 1, 'said once');
+    await page.close();
+    ({ page } = await open('', null, { context, before: noIndexedDb }));
+    s = await tapToPlay(page);
+    assert.strictEqual(s.level, 4, 'the progress kept in localStorage is played on the next visit');
+    assert.deepStrictEqual(problems, []);
+    await page.close();
+    ({ page, problems } = await open('?level=2', null, { context, before: noStorage }));
+    s = await tapToPlay(page);
+    assert.strictEqual(s.level, 2);
+    assert.match(s.notices.join('\n'), /keep nothing/);
     assert.deepStrictEqual(problems, []);
   } finally {
     await context.close();
@@ -240,7 +384,8 @@ async function lastSecondChange(page) {
   return waitFor(page, (s) => s.level === 2 && s.savePending, 180000, 'a held-back save after the win of level 1');
 }
 
-test('a save made in the last second before the page goes survives: a reload, or a crash of a hidden page',
+test('a save made in the last second before the page goes survives: a reload, or a crash of a hidden page; ' +
+     'a win survives a crash of a visible page right after it',
      async () => {
   const cases = [
     {
@@ -269,14 +414,35 @@ test('a save made in the last second before the page goes survives: a reload, or
       },
     },
   ];
+  // The renderer killed while the page is visible, right after the win: the win is kept before the
+  // win screen shows.
+  cases.push({
+    name: 'crashed right after the win',
+    // Coins that fly in after the win wait for the save throttle's second, as on the desktop.
+    coinsHeldBack: true,
+    before: (page) => waitFor(page, (s) => s.level === 2, 180000, 'the win of level 1'),
+    leave: async (page, context) => {
+      const session = await page.createCDPSession();
+      const crashed = new Promise((resolve) => page.once('error', resolve));
+      session.send('Page.crash').catch(() => {});
+      await Promise.race([crashed, new Promise((resolve) => setTimeout(resolve, 10000))]);
+      const again = await context.newPage();
+      await again.goto(server.url, { waitUntil: 'load', timeout: START_MS });
+      return again;
+    },
+  });
   for (const c of cases) {
     const { page, context } = await open('?bot=1&level=1&fresh=1');
     try {
-      const before = await lastSecondChange(page);
+      const before = c.before ? await c.before(page) : await lastSecondChange(page);
       const after = await c.leave(page, context);
-      const again = await waitFor(after, (s) => s.phase === 'start', START_MS, `the start screen (${c.name})`);
+      const again = await tapToPlay(after);
       assert.strictEqual(again.level, 2, `${c.name}: the reloaded game continues at level 2`);
-      assert.ok(again.coins >= before.coins, `${c.name}: the coins held back are kept: ${before.coins} -> ${again.coins}`);
+      if (!c.coinsHeldBack) {
+        assert.ok(again.coins >= before.coins, `${c.name}: the coins held back are kept: ${before.coins} -> ${again.coins}`);
+      } else {
+        assert.ok(again.coins > 0, `${c.name}: the coins of the won level are kept: ${again.coins}`);
+      }
     } finally {
       await context.close();
     }

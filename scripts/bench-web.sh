@@ -2,7 +2,7 @@
 # The browser build's figures (`name value` lines): builds build/web and measures it in headless
 # chromium (web/tests/bench.js), then runs the desktop's render bench on the same level's finish fight
 # (from build/release, which `make bench` builds first; BENCH_DIR to name another folder), so that the
-# two frame times stand side by side. Bounded to 10 minutes.
+# two frame times stand side by side. Bounded to 13 minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-web.sh >build/web-build.log 2>&1 || { tail -30 build/web-build.log; exit 1; }
@@ -12,7 +12,10 @@ if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/
 fi
 cd ../..
 echo "== web figures"
-timeout -k 10 420 node web/tests/bench.js </dev/null
+# The visit figures go through `swingrun serve` of the release build (else the debug one).
+release_exe=$(dirname "${BENCH_DIR:-build/release/bench}")/app/swingrun
+if [ -x "$release_exe" ]; then export SWINGRUN_DESKTOP=$(realpath "$release_exe"); fi
+timeout -k 10 600 node web/tests/bench.js </dev/null
 render_bench=${BENCH_DIR:-build/release/bench}/render_bench
 if [ -x "$render_bench" ]; then
   desktop=$(timeout -k 10 180 "$render_bench" --benchmark_filter=Level12 </dev/null |

@@ -103,17 +103,65 @@ for lib in glm nlohmann CLI stb tiny_gltf.h; do
   ln -sfn "/usr/include/$lib" "$deps/prefix/include/$lib"
 done
 
+# The labels' font, cut down to what the game's text can use: printable ASCII, Latin-1, the common
+# punctuation, and every character of the content's own strings (the full font is most of the download).
+font=build/web-obj/label.ttf
+mkdir -p build/web-obj
+full_font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+if [ ! -f "$font" ] || [ "$full_font" -nt "$font" ] || [ -n "$(find content -name '*.json' -newer "$font" -print -quit)" ]; then
+  text=$(/usr/bin/python3 - <<'PY'
+import json, pathlib
+chars = set()
+def walk(v):
+    if isinstance(v, str): chars.update(v)
+    elif isinstance(v, list): [walk(x) for x in v]
+    elif isinstance(v, dict): [walk(x) for x in v.values()]
+for path in pathlib.Path("content").rglob("*.json"):
+    try: walk(json.loads(path.read_text(encoding="utf-8")))
+    except (ValueError, UnicodeDecodeError): pass
+print("".join(sorted(c for c in chars if ord(c) > 0xff)))
+PY
+)
+  /usr/bin/python3 -m fontTools.subset "$full_font" --output-file="$font.tmp" --no-hinting \
+    --unicodes="U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193" --text="$text"
+  mv "$font.tmp" "$font"
+fi
+
 echo "== the game, with emscripten"
 emcmake cmake -S web -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release -DSWINGRUN_WEB_DEPS="$deps/prefix" \
-  >build/web-obj.configure.log || { cat build/web-obj.configure.log; exit 1; }
+  -DSWINGRUN_WEB_FONT="$root/$font" >build/web-obj.configure.log || { cat build/web-obj.configure.log; exit 1; }
 cmake --build build/web-obj -j "$jobs"
 
-mkdir -p build/web
-cp build/web-obj/swingrun.js build/web-obj/swingrun.wasm build/web-obj/swingrun.data web/index.html build/web/
+# The folder to serve: the game's files named by their content (a browser keeps them for good), the
+# page, the app's manifest, icons and offline worker, each with its gzip and brotli copies.
+out=build/web
+rm -rf "$out.tmp" && mkdir -p "$out.tmp"
+files_json="{"
+cached="'./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'"
+for kind in js wasm data; do
+  src=build/web-obj/swingrun.$kind
+  name=swingrun.$(sha256sum "$src" | cut -c1-12).$kind
+  cp "$src" "$out.tmp/$name"
+  files_json+="\"$kind\": {\"name\": \"$name\", \"size\": $(stat -c %s "$src")}, "
+  cached+=", '$name'"
+done
+files_json="${files_json%, }}"
+build_id=$(cat "$out.tmp"/swingrun.* | sha256sum | cut -c1-12)
+sed "s|/\*@FILES@\*/[^;]*;|$files_json;|" web/index.html >"$out.tmp/index.html"
+grep -q '"wasm": {"name"' "$out.tmp/index.html" || { echo "web/index.html has no /*@FILES@*/ line" >&2; exit 1; }
+sed -e "s|@BUILD@|$build_id|" -e "s|/\*@CACHED@\*/|$cached|" web/sw.js >"$out.tmp/sw.js"
+cp web/manifest.webmanifest "$out.tmp/"
+/usr/bin/python3 scripts/make-web-icons.py content/sprites/ui/coin.png "$out.tmp"
+for f in "$out.tmp"/*.js "$out.tmp"/*.wasm "$out.tmp"/*.data "$out.tmp"/*.html "$out.tmp"/*.webmanifest; do
+  gzip -9 -n -k -f "$f"
+  brotli -q 11 -f -o "$f.br" "$f"
+done
 {
   echo "swingrun $(sed -n 's/^project(swingrun VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt) for the browser"
   echo "emscripten $(dpkg-query -W -f='${Version}' emscripten)"
   cat "$deps/bullet.version" "$deps/sqlite3.version"
-} >build/web/build-info.txt
+  echo "build $build_id"
+} >"$out.tmp/build-info.txt"
+rm -rf "$out" && mv "$out.tmp" "$out"
 cat build/web/build-info.txt
 ls -l build/web

@@ -16,9 +16,9 @@ packages=(
 )
 # `install-deps.sh web`: also what the browser build and its tests need (emscripten with the node
 # modules its tools load, the tools that fetch and unpack Debian source packages, headless chromium,
-# npm for the test driver).
+# npm for the test driver, brotli for the precompressed files and fonttools for the labels' font subset).
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten node-acorn binaryen dpkg-dev xz-utils tcl chromium npm)
+  packages+=(emscripten node-acorn binaryen dpkg-dev xz-utils tcl chromium npm brotli python3-fonttools)
 fi
 
 missing=()

@@ -83,10 +83,12 @@ void BrowserWindow::Finish() const {
   glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
+double BrowserWindow::PixelRatio() const { return std::min(emscripten_get_device_pixel_ratio(), ratioLimit_); }
+
 void BrowserWindow::FitCanvas() {
   double cssWidth = 0.0, cssHeight = 0.0;
   emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = PixelRatio();
   const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   cssWidth_ = cssWidth;

@@ -13,8 +13,8 @@ struct EmscriptenKeyboardEvent;
 namespace frontend {
 
 // The window layer in a web page: a WebGL 2 context on the page's canvas (the element given by
-// `canvasSelector`), its drawing surface kept at the canvas's CSS size times the device pixel ratio
-// (a change comes as a Resize event), the page's touches as fingers (numbered in the order they came
+// `canvasSelector`), its drawing surface kept at the canvas's CSS size times the device pixel ratio,
+// capped (a change comes as a Resize event), the page's touches as fingers (numbered in the order they came
 // down, so the first finger is pointer 0) and the mouse as pointer 0. The browser shows a frame when
 // the page's animation frame callback returns, so Swap has nothing to do; there is no debug overlay.
 // One at a time per page.
@@ -42,6 +42,13 @@ class BrowserWindow final : public WindowLayer {
   // Waits until the GL work of the frame so far is done (for timing a frame).
   void Finish() const;
 
+  // The drawing surface's pixels per CSS pixel at most (the device's ratio when it is lower); a change
+  // resizes the surface on the next Poll.
+  void SetPixelRatioLimit(double limit) { ratioLimit_ = limit; }
+  double PixelRatioLimit() const { return ratioLimit_; }
+  // The ratio the surface has now: the device's, capped by the limit.
+  double PixelRatio() const;
+
  private:
   static int OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
   static int OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
@@ -57,6 +64,7 @@ class BrowserWindow final : public WindowLayer {
   int context_ = 0;
   int width_ = 0, height_ = 0;
   double cssLeft_ = 0.0, cssTop_ = 0.0, cssWidth_ = 0.0, cssHeight_ = 0.0;
+  double ratioLimit_ = 2.0;
   FingerSlots fingers_;
   bool mouseDown_ = false;
   std::deque<InputEvent> queue_;

@@ -108,6 +108,11 @@ bool WebGame::Timing() const {
   return level && level->IsFinishFight();
 }
 
+bool WebGame::Playing() const {
+  LevelController* level = LevelController::Instance();
+  return engine_ && !quitted_ && level && level->IsGameGoes && lastEnd_.empty();
+}
+
 void WebGame::RecordFrame(double milliseconds) {
   if (frameMs_.size() < kTimedFrames) frameMs_.push_back(milliseconds);
 }

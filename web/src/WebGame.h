@@ -50,6 +50,8 @@ class WebGame {
   // The page goes away: the game quits (OnQuit, pending saves written) and runs no more frames.
   void Quit();
   bool Quitted() const { return quitted_; }
+  // A run is on (the hero runs or fights).
+  bool Playing() const;
 
   // In a bench run, whether this frame is timed (the finish fight is on), and its time.
   bool Timing() const;

@@ -21,6 +21,8 @@ bool ParseWebOptions(int argc, char** argv, WebOptions& options, std::string* er
           },
           "SECONDS"));
   app.add_flag("--bench", options.bench, "time the frames of the bot's finish fight");
+  app.add_option("--max-pixel-ratio", options.maxPixelRatio, "drawing pixels per CSS pixel at most")
+      ->check(CLI::Range(0.5, 4.0));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

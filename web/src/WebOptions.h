@@ -15,6 +15,9 @@ struct WebOptions {
   bool tester = false;  // tester mode: the testers' tools are there
   double stopAt = 0.0;  // the game stands still from this many game seconds on, still drawn (0: never)
   bool bench = false;   // the bot hurries to the finish fight, then every frame is timed
+  // The drawing buffer's pixels per CSS pixel at most: a phone's ratio of 3 costs more than twice the
+  // pixels of 2 for little a player sees. The page lowers it further when frames run late.
+  double maxPixelRatio = 2.0;
 };
 
 // Parses main()'s arguments. False with `error` set on anything it does not know.

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ struct Page {
   bool pageHeld = false;  // the page's pause screen, shown after the page was hidden
   double lastFrame = 0.0;
   std::string status;
+  // Frames that run late lower the pixel ratio (never below 1): the time between frames, summed over
+  // a window of frames played.
+  double lateWindowMs = 0.0;
+  int lateWindowFrames = 0;
 };
 
 // The page is the one object the browser's callbacks reach.
@@ -61,6 +66,29 @@ void HandleEvents(Page& page) {
   }
 }
 
+// Below 45 frames a second on the average of 90 frames of play, the drawing buffer loses half a
+// pixel per CSS pixel (down to 1). A bench run keeps its ratio, so that its figures compare.
+void AdaptPixelRatio(Page& page, float seconds) {
+  constexpr int kWindow = 90;
+  constexpr double kLateMs = 1000.0 / 45.0;
+  if (page.options.bench || page.paused || page.pageHeld || !page.game->Playing()) {
+    page.lateWindowMs = 0.0;
+    page.lateWindowFrames = 0;
+    return;
+  }
+  page.lateWindowMs += seconds * 1000.0;
+  if (++page.lateWindowFrames < kWindow) return;
+  const double mean = page.lateWindowMs / page.lateWindowFrames;
+  page.lateWindowMs = 0.0;
+  page.lateWindowFrames = 0;
+  const double ratio = page.window.PixelRatio();
+  if (mean > kLateMs && ratio > 1.0) {
+    const double lower = std::max(1.0, ratio - 0.5);
+    std::printf("swingrun: frames take %.1f ms: drawing at pixel ratio %.2g instead of %.2g\n", mean, lower, ratio);
+    page.window.SetPixelRatioLimit(lower);
+  }
+}
+
 void Frame() {
   Page& page = ThePage();
   if (!page.game || page.game->Quitted()) {
@@ -73,6 +101,7 @@ void Frame() {
   const float seconds = page.lastFrame > 0.0 ? static_cast<float>(now - page.lastFrame) : 1.0f / 60.0f;
   page.lastFrame = now;
   HandleEvents(page);
+  AdaptPixelRatio(page, seconds);
   const bool timed = page.game->Timing();
   if (!page.paused && !page.pageHeld) page.game->Frame(seconds);
   page.view->Render(page.game->Engine(), page.window.Width(), page.window.Height());
@@ -105,6 +134,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void swingrun_start() {
   Page& page = ThePage();
   std::string why;
+  page.window.SetPixelRatioLimit(page.options.maxPixelRatio);
   if (!page.window.Open(frontend::WindowSettings{}, &why)) return Fail(why);
   page.view = std::make_unique<frontend::GameView>();
   if (!page.view->Init("/content", &why)) return Fail(why);

@@ -5,16 +5,17 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
+  '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 at a free port, gzip-compressed where the browser asks for it, as a
-// production server would. Resolves to { url, close(), sent } (sent: compressed bytes per path).
+// Serves `root` on 127.0.0.1 at a free port as `swingrun serve` does: the brotli or gzip copy made by
+// the build when the browser takes it, files named by their content cached for good, the rest
+// revalidated. Resolves to { url, close(), sent } (sent: bytes of the bodies sent, per path).
 function serve(root) {
   const sent = {};
   const server = http.createServer((req, res) => {
@@ -24,12 +25,25 @@ function serve(root) {
       res.writeHead(404).end('not found');
       return;
     }
-    let body = fs.readFileSync(file);
-    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      body = zlib.gzipSync(body, { level: 9 });
-      headers['Content-Encoding'] = 'gzip';
+    const stat = fs.statSync(file);
+    const tag = `"${stat.size.toString(16)}-${stat.mtimeMs.toString(16)}"`;
+    const hashed = /\.[0-9a-f]{8,}\./.test(path.basename(file));
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', ETag: tag,
+                      'Cache-Control': hashed ? 'public, max-age=31536000, immutable' : 'no-cache', Vary: 'Accept-Encoding' };
+    if (req.headers['if-none-match'] === tag) {
+      res.writeHead(304, headers).end();
+      return;
     }
+    const accept = req.headers['accept-encoding'] || '';
+    let body = null;
+    for (const [coding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (new RegExp(`\\b${coding}\\b`).test(accept) && fs.existsSync(file + ext)) {
+        body = fs.readFileSync(file + ext);
+        headers['Content-Encoding'] = coding;
+        break;
+      }
+    }
+    body = body || fs.readFileSync(file);
     headers['Content-Length'] = body.length;
     sent[name] = (sent[name] || 0) + body.length;
     res.writeHead(200, headers).end(body);
@@ -38,9 +52,63 @@ function serve(root) {
     server.once('error', reject);
     server.listen(0, '127.0.0.1', () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, sent, close: () => new Promise((r) => server.close(r)) });
+      const close = () => new Promise((r) => { server.close(r); server.closeAllConnections(); });
+      resolve({ url: `http://127.0.0.1:${port}/`, sent, close });
     });
   });
+}
+
+// `swingrun serve` (the desktop executable `exe`) on a free port of 127.0.0.1 for `root`. Resolves to
+// { url, close() }.
+function serveWithSwingrun(exe, root) {
+  const { spawn } = require('node:child_process');
+  const child = spawn(exe, ['serve', '--dir', root, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    let started = false;
+    const timer = setTimeout(() => { child.kill('SIGKILL'); reject(new Error('swingrun serve did not start')); }, 20000);
+    child.once('exit', (code) => { clearTimeout(timer); reject(new Error(`swingrun serve ended (${code}): ${out}`)); });
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (!m || started) return;
+      started = true;
+      clearTimeout(timer);
+      child.removeAllListeners('exit');
+      const close = () => new Promise((r) => { child.once('exit', r); child.kill('SIGTERM'); });
+      resolve({ url: m[1], close });
+    });
+  });
+}
+
+// Counts the bytes that reach the browser over the network for `page` and for its service worker
+// (headers and bodies as they came, compressed): { bytes(), encodings: {file: content-encoding}, reset() }.
+async function wire(browser, page) {
+  const counted = { total: 0, encodings: {} };
+  const watch = async (session) => {
+    await session.send('Network.enable');
+    session.on('Network.loadingFinished', (e) => { counted.total += e.encodedDataLength; });
+    session.on('Network.responseReceived', (e) => {
+      if (e.response.fromServiceWorker || e.response.fromDiskCache) return;
+      const headers = e.response.headers;
+      counted.encodings[new URL(e.response.url).pathname.split('/').pop()] =
+        headers['content-encoding'] || headers['Content-Encoding'] || 'identity';
+    });
+  };
+  await watch(await page.createCDPSession());
+  const watched = new Set();
+  const onTarget = async (target) => {
+    if (target.type() !== 'service_worker' || watched.has(target)) return;
+    watched.add(target);
+    await watch(await target.createCDPSession()).catch(() => {});
+  };
+  browser.on('targetcreated', onTarget);
+  for (const target of browser.targets()) await onTarget(target);
+  return {
+    bytes: () => counted.total,
+    encodings: counted.encodings,
+    reset: () => { counted.total = 0; for (const k of Object.keys(counted.encodings)) delete counted.encodings[k]; },
+  };
 }
 
 const CHROMIUM = process.env.SWINGRUN_CHROMIUM || '/usr/bin/chromium';
@@ -82,4 +150,4 @@ async function waitFor(page, test, ms, what) {
   throw new Error(`${what}: not within ${ms} ms; last status ${JSON.stringify(last)}`);
 }
 
-module.exports = { serve, launch, status, waitFor };
+module.exports = { serve, serveWithSwingrun, wire, launch, status, waitFor };

@@ -8,7 +8,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { serve, launch, status, waitFor } = require('./browser');
+const { serve, serveWithSwingrun, wire, launch, status, waitFor } = require('./browser');
 
 const ROOT = process.env.SWINGRUN_WEB || path.join(__dirname, '..', '..', 'build', 'web');
 // The desktop game, whose pictures the page's are held against.
@@ -87,7 +87,7 @@ test('the page loads and reaches the start screen, with a progress bar while it 
   }
 });
 
-test('on a phone, the page fits the screen and the canvas has the device pixel ratio', async () => {
+test('on a phone, the page fits the screen and the canvas has the device pixel ratio, capped at 2', async () => {
   const { page, context } = await open('?fresh=1', PHONE);
   try {
     await tapToPlay(page, PHONE);
@@ -101,8 +101,10 @@ test('on a phone, the page fits the screen and the canvas has the device pixel r
     assert.ok(fit.scrollW <= fit.vw && fit.scrollH <= fit.vh, `no scrolling: ${JSON.stringify(fit)}`);
     assert.ok(fit.cssW <= fit.vw + 0.5 && fit.cssH <= fit.vh + 0.5, `the canvas fits: ${JSON.stringify(fit)}`);
     assert.ok(fit.cssH > fit.cssW, 'portrait');
-    assert.ok(Math.abs(fit.w - fit.cssW * fit.dpr) <= 1 && Math.abs(fit.h - fit.cssH * fit.dpr) <= 1,
-              `the canvas is at the device pixel ratio: ${JSON.stringify(fit)}`);
+    // The phone's ratio is 3; the drawing buffer stops at 2 pixels per CSS pixel.
+    const ratio = Math.min(fit.dpr, 2);
+    assert.ok(Math.abs(fit.w - fit.cssW * ratio) <= 1 && Math.abs(fit.h - fit.cssH * ratio) <= 1,
+              `the canvas is at the capped pixel ratio: ${JSON.stringify(fit)}`);
   } finally {
     await context.close();
   }
@@ -446,5 +448,48 @@ test('a save made in the last second before the page goes survives: a reload, or
     } finally {
       await context.close();
     }
+  }
+});
+
+test('through swingrun serve: a first visit comes compressed, the loading bar counts every file, a second ' +
+     'visit takes next to nothing, and the game plays offline once the server is gone', async (t) => {
+  if (!fs.existsSync(DESKTOP)) {
+    t.skip(`no desktop game at ${DESKTOP} to serve the page (SWINGRUN_DESKTOP)`);
+    return;
+  }
+  const game = await serveWithSwingrun(DESKTOP, ROOT);
+  let stopped = false;
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const counted = await wire(chromium.browser, page);
+    await page.goto(game.url + '?fresh=1&level=2', { waitUntil: 'load', timeout: START_MS });
+    await tapToPlay(page);
+    const first = counted.bytes();
+    const loaded = await page.evaluate(() => window.swingrunLoaded);
+    const names = Object.keys(counted.encodings);
+    for (const kind of ['js', 'wasm', 'data']) {
+      const name = names.find((n) => new RegExp(`^swingrun\\.[0-9a-f]{12}\\.${kind}$`).test(n));
+      assert.ok(name, `a content-named .${kind} was loaded: ${names}`);
+      assert.strictEqual(counted.encodings[name], 'br', `${name} came brotli-compressed`);
+      assert.strictEqual(loaded[kind], fs.statSync(path.join(ROOT, name)).size, `the bar counted all of ${name}`);
+    }
+    // The offline worker has everything once it is ready.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await new Promise((r) => setTimeout(r, 1000));
+    counted.reset();
+    await page.goto(game.url, { waitUntil: 'load', timeout: START_MS });
+    const again = await tapToPlay(page);
+    assert.strictEqual(again.level, 2);
+    const second = counted.bytes();
+    assert.ok(second < first / 20, `the second visit downloads little: ${second} bytes after ${first}`);
+    await game.close();
+    stopped = true;
+    await page.reload({ waitUntil: 'load', timeout: START_MS });
+    const offline = await tapToPlay(page);
+    assert.strictEqual(offline.level, 2, 'offline, the game plays on with the saved progress');
+  } finally {
+    await context.close();
+    if (!stopped) await game.close();
   }
 });

@@ -55,8 +55,8 @@ struct BodyState {
   glm::bvec3 freezeRotation{false};
   glm::bvec3 freezePosition{false};
 
-  // The mass and inertia last given to the simulated body, so that a body held fixed for a step
-  // (SimulationWorld::solveConstraints) gets exactly them back.
+  // The mass and inertia last given to the simulated body: a step never changes them (asserted in
+  // debug builds).
   btScalar appliedMass = 0;
   btVector3 appliedInertia{0, 0, 0};
 

@@ -46,9 +46,8 @@ void SimulationWorld::calculateSimulationIslands() {
   for (int i = 0; i < m_constraints.size(); ++i) {
     if (m_constraints[i]->isEnabled()) m_sortedConstraints.push_back(m_constraints[i]);
   }
-  const btVector3 up = m_gravity.fuzzyZero() ? btVector3(0, 0, 0) : -m_gravity.normalized();
   islands_.Join(*this, *getDispatcher(), m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr,
-                m_sortedConstraints.size(), up, getDispatchInfo().m_timeStep);
+                m_sortedConstraints.size());
   // Predictive contacts (only while a body sweeps ahead) join their bodies as Bullet's world does.
   for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
     const btCollisionObject* a = m_predictiveManifolds[i]->getBody0();
@@ -57,7 +56,6 @@ void SimulationWorld::calculateSimulationIslands() {
       islands_.getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
   }
   islands_.storeIslandActivationState(this);
-  islands_.Hold();
 }
 
 void SimulationWorld::solveConstraints(btContactSolverInfo& info) {
@@ -67,28 +65,9 @@ void SimulationWorld::solveConstraints(btContactSolverInfo& info) {
   islandSolver_.Begin(info, *m_constraintSolver, *dispatcher,
                       m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr, m_sortedConstraints.size());
   m_constraintSolver->prepareSolve(getNumCollisionObjects(), dispatcher->getNumManifolds());
-  FixHeld();
   islands_.BuildAndProcess(*dispatcher, *this, islandSolver_);
   islandSolver_.End();
-  FreeHeld();
   m_constraintSolver->allSolved(info, m_debugDrawer);
-}
-
-void SimulationWorld::FixHeld() {
-  const btAlignedObjectArray<btRigidBody*>& held = islands_.Held();
-  for (int i = 0; i < held.size(); ++i) {
-    held[i]->setMassProps(0, btVector3(0, 0, 0));
-    held[i]->updateInertiaTensor();
-  }
-}
-
-void SimulationWorld::FreeHeld() {
-  const btAlignedObjectArray<btRigidBody*>& held = islands_.Held();
-  for (int i = 0; i < held.size(); ++i) {
-    const BodyState& state = *BodyOf(held[i]);
-    held[i]->setMassProps(state.appliedMass, state.appliedInertia);
-    held[i]->updateInertiaTensor();
-  }
 }
 
 // The lists of a step are made large enough for every body, joint and pooled manifold of the world,

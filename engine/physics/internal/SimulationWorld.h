@@ -17,7 +17,7 @@ struct BodyState;
 // bodies' own and the look-ahead is skipped; the placements after the step are worked out by the
 // solver's integration as always.
 //
-// Islands are joined by touch, and a heap sleeps part by part (ContactIslands); they are solved
+// Islands are joined by touch and sleep and wake as a whole (ContactIslands); they are solved
 // without point-less manifolds (IslandSolver). A body of the engine's (one with a BodyState) also counts as still once
 // it has stayed in place for a moment, however it trembles there (see updateActivationState).
 class SimulationWorld : public btDiscreteDynamicsWorld {
@@ -57,10 +57,6 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
 
  private:
   void ReserveAhead();
-  // Takes the mass of the held bodies away for the solve (they stay where they are, as if fixed), and
-  // gives it back.
-  void FixHeld();
-  void FreeHeld();
   static void UpdateStockActivation(btRigidBody& body, btScalar timeStep);
   static void MarkSeen(btRigidBody& body, BodyState& state);
 

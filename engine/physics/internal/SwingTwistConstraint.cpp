@@ -11,6 +11,8 @@ constexpr btScalar kNarrowest = 0.01f;
 // A limit row is made once the limit is this close (radians), so that a limb resting against it keeps
 // its row from step to step.
 constexpr btScalar kSlop = 0.01f;
+// A twist limit this near (radians) has its row whatever the joint's own motion.
+constexpr btScalar kTwistReach = 0.35f;
 // The part of the last step's socket impulse given again before the next.
 constexpr btScalar kWarmStart = 0.85f;
 
@@ -77,7 +79,7 @@ void SwingTwistConstraint::WarmStart() {
   // that was held at a limit: the socket's impulse then answered the limit's, which is not given
   // again (the solver could not take back a part of it that is no longer needed).
   Clear(feedback_);
-  if (!isEnabled() || swingRow_ || twistRow_ || Sleeping(m_rbA) || Sleeping(m_rbB)) return;
+  if (!isEnabled() || swingRow_ || twistHeld_ || Sleeping(m_rbA) || Sleeping(m_rbB)) return;
   m_rbA.applyImpulse(onA, m_rbA.getCenterOfMassTransform().getBasis() * frameA_.getOrigin());
   m_rbB.applyImpulse(onB, m_rbB.getCenterOfMassTransform().getBasis() * frameB_.getOrigin());
 }
@@ -177,6 +179,8 @@ void SwingTwistConstraint::Measure() {
   // The twist changes with turns about either frame's first axis, and not with the swing's. Past its
   // range the side it is on is held, within it the side it is heading for.
   twistRow_ = false;
+  otherTwistRow_ = false;
+  twistHeld_ = false;
   if (twist_ < SIMD_PI) {
     const btVector3 rate = (a + b) / std::max(1.0f + a.dot(b), 0.1f);
     const btScalar limit = std::max(twist_, kNarrowest);
@@ -185,12 +189,21 @@ void SwingTwistConstraint::Measure() {
     twistExcess_ = side * twist - limit;
     twistRate_ = rate * side;
     twistRow_ = std::max(twistExcess_, side * ahead - limit) > -kSlop;
+    twistHeld_ = twistRow_;
+    // Within kTwistReach of a limit its row is made whatever the joint's own motion: in a chain, a
+    // spin given to one limb reaches the joints above it only in the solve, after the rows are chosen
+    // (a tip spun at 40 rad/s twisted the joint above it 18 degrees past a limit of 10). The row
+    // asks nothing while the twist stays short of the limit by the end of the step.
+    if (!twistRow_) twistRow_ = twistExcess_ > -kTwistReach;
+    otherTwistExcess_ = -side * twist - limit;
+    otherTwistRate_ = -twistRate_;
+    otherTwistRow_ = otherTwistExcess_ > -kTwistReach;
   }
 }
 
 void SwingTwistConstraint::getInfo1(btConstraintInfo1* info) {
   Measure();
-  info->m_numConstraintRows = 3 + (swingRow_ ? 1 : 0) + (twistRow_ ? 1 : 0);
+  info->m_numConstraintRows = 3 + (swingRow_ ? 1 : 0) + (twistRow_ ? 1 : 0) + (otherTwistRow_ ? 1 : 0);
   info->nub = 3;
 }
 
@@ -252,6 +265,7 @@ void SwingTwistConstraint::getInfo2(btConstraintInfo2* info) {
   };
   if (swingRow_) limit(swingRate_, swingExcess_);
   if (twistRow_) limit(twistRate_, twistExcess_);
+  if (otherTwistRow_) limit(otherTwistRate_, otherTwistExcess_);
 }
 
 void SwingTwistConstraint::setParam(int num, btScalar value, int /*axis*/) {

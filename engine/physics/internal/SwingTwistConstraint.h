@@ -69,7 +69,13 @@ ATTRIBUTE_ALIGNED16(class) SwingTwistConstraint : public btTypedConstraint {
   btScalar swingExcess_ = 0.0f;  // radians past the limit; negative within it
   btScalar twistExcess_ = 0.0f;
   bool swingRow_ = false;
-  bool twistRow_ = false;
+  bool twistRow_ = false;  // the twist's limit is reached or would be within the step (no warm start)
+  // A second twist row, for the other side of the range, while within reach of it: in a chain a spin
+  // reaches a joint only through the solve, after the rows are chosen, and may take it either way.
+  bool otherTwistRow_ = false;
+  bool twistHeld_ = false;  // the limit was reached or about to be: the socket's impulse is not given again
+  btVector3 otherTwistRate_;
+  btScalar otherTwistExcess_ = 0.0f;
 };
 
 }  // namespace engine::physics_detail

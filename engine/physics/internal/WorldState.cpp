@@ -227,7 +227,10 @@ void WorldState::Unregister(JointState& j) {
 }
 
 void WorldState::TakeOut(BodyState& b) {
-  if (b.inWorld) world.removeRigidBody(b.body.get());
+  if (b.inWorld) {
+    WakeTouching(*b.body);
+    world.removeRigidBody(b.body.get());
+  }
   b.inWorld = false;
   b.body->setCollisionShape(&b.emptyShape);
   b.compound.reset();
@@ -352,6 +355,7 @@ void WorldState::Attach(ColliderState& c, BodyState* body, bool trigger) {
 void WorldState::Detach(ColliderState& c) {
   if (!c.attached) return;
   if (c.object) {
+    WakeTouching(*c.object);
     world.removeCollisionObject(c.object.get());
     c.object.reset();
     standingChanged = true;
@@ -478,7 +482,12 @@ void WorldState::BuildJoint(JointState& j) {
 bool WorldState::PlainHinge(const HingeJoint& h) { return !h.UseLimits() && !h.UseMotor() && !h.UseSpring(); }
 
 void WorldState::ReleaseJoint(JointState& j) {
-  if (j.constraint) world.removeConstraint(j.constraint.get());
+  if (j.constraint) {
+    // What hung from the joint or held by it moves on its own now.
+    if (j.own && j.own->inWorld) j.own->body->activate();
+    if (j.connected && j.connected->inWorld) j.connected->body->activate();
+    world.removeConstraint(j.constraint.get());
+  }
   j.constraint.reset();
   j.sixAxis = nullptr;
   j.plain = nullptr;
@@ -547,6 +556,8 @@ float WorldState::JointAngle(const JointState& j) {
 
 void WorldState::SyncPlacements() {
   if (structureDirty) ResolveStructure();
+  ++moveMark;
+  bool moved = false;
   for (BodyState* b : bodies) {
     if (!b || !b->inWorld) continue;
     const GameObject& go = *b->owner->gameObject();
@@ -565,6 +576,8 @@ void WorldState::SyncPlacements() {
       }
       const btTransform placement = b->FromObject(MakeTransform(t.Position(), t.Rotation()));
       b->body->setWorldTransform(placement);
+      b->body->setUserIndex2(moveMark);
+      moved = true;
       // A kinematic body keeps its previous placement so that its velocity follows from the move.
       if (b->IsDynamic()) {
         b->body->setInterpolationWorldTransform(placement);
@@ -589,6 +602,8 @@ void WorldState::SyncPlacements() {
         b->compound->updateChildTransform(static_cast<int>(i),
                                           b->body->getWorldTransform().inverse() * ColliderPlacement(*c.owner));
         b->body->activate();
+        b->body->setUserIndex2(moveMark);
+        moved = true;
       }
     }
   }
@@ -607,9 +622,13 @@ void WorldState::SyncPlacements() {
       structureDirty = true;
     }
     c->object->setWorldTransform(ColliderPlacement(*c->owner));
+    c->object->setUserIndex2(moveMark);
+    moved = true;
     world.updateSingleAabb(c->object.get());
     if (!c->body) standingChanged = true;
   }
+  // What touched a moved body or volume wakes, even where the move took it out of reach.
+  if (moved) WakeTouchingMoved();
   // A size or scale change seen above rebuilds before the step.
   if (structureDirty) ResolveStructure();
   for (JointState* j : joints) {
@@ -640,6 +659,31 @@ void WorldState::WriteBack() {
     const btTransform w = b->ToObject(b->body->getWorldTransform());
     t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
     b->stamp = PlacementStamp(t);
+  }
+}
+
+// Whatever touched `o` (as the last step's contacts say) wakes, with its island at the next step.
+void WorldState::WakeTouching(const btCollisionObject& o) {
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (a == &o && !b->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(b)->activate();
+    if (b == &o && !a->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(a)->activate();
+  }
+}
+
+// The same for every body and volume placed by game code in this pass (marked with `moveMark`), in
+// one walk over the contacts.
+void WorldState::WakeTouchingMoved() {
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    auto* a = const_cast<btCollisionObject*>(m->getBody0());
+    auto* b = const_cast<btCollisionObject*>(m->getBody1());
+    if (b->getUserIndex2() == moveMark && !a->isStaticOrKinematicObject()) a->activate();
+    if (a->getUserIndex2() == moveMark && !b->isStaticOrKinematicObject()) b->activate();
   }
 }
 

@@ -73,6 +73,8 @@ struct WorldState {
   // placement
   void SyncPlacements();
   void WriteBack();
+  void WakeTouching(const btCollisionObject& o);
+  void WakeTouchingMoved();
 
   // step
   void Step(float dt);
@@ -119,6 +121,9 @@ struct WorldState {
   bool structureDirty = false;
   bool needsCompact = false;
   bool orderChanged = false;  // writeOrder is to be sorted again
+  // Numbers each placement pass; a simulation object placed by game code in it carries the number in
+  // its second user index, so that what touched it wakes.
+  int moveMark = 0;
   // The bottom of the lowest volume that does not move with a body (see SettleFallenBodies), worked
   // out again after such a volume arrived, left or moved.
   float lowestStanding = 0.0f;

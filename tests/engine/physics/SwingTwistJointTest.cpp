@@ -164,6 +164,47 @@ TEST_F(SwingTwistJointTest, HoldsEachLimitUnderAHardBlow) {
   }
 }
 
+// A chain of four limbs hanging from a fixed post, each twisted against the one above by at most
+// 10 degrees: the tip spun hard about the chain passes its spin up the chain through the limits, and
+// no joint twists more than 3 degrees past its limit.
+TEST(SwingTwistChainTest, ASpinAtTheTipTwistsNoJointPastItsLimit) {
+  engine::Engine e;
+  e.GetLogger().SetConsole(false);
+  auto& post = e.CreateObject("post");
+  post.transform().Position(Vec3(0, 3.3f, 0));
+  post.AddComponent<engine::BoxCollider>().Size(Vec3(0.2f));
+  engine::Rigidbody* above = &post.AddComponent<engine::Rigidbody>();
+  above->IsKinematic(true);
+  std::vector<engine::Rigidbody*> chain{above};
+  for (int i = 0; i < 4; ++i) {
+    auto& limb = e.CreateObject("limb" + std::to_string(i));
+    limb.transform().Position(Vec3(0, 3.0f - 0.25f - 0.5f * i, 0));
+    auto& capsule = limb.AddComponent<engine::CapsuleCollider>();
+    capsule.Radius(0.05f);
+    capsule.Height(0.5f);
+    auto& body = limb.AddComponent<engine::Rigidbody>();
+    body.Mass(0.5f);
+    body.CollisionGroup(1);
+    auto& joint = limb.AddComponent<engine::SwingTwistJoint>();
+    joint.ConnectedBody(chain.back());
+    joint.Anchor(Vec3(0, 0.25f, 0));
+    joint.Axis(Vec3(0, -1, 0));
+    joint.Limits(kSwing, kSwing, kTwist);
+    chain.push_back(&body);
+  }
+  e.Tick(kStep);
+  chain.back()->AngularVelocity(Vec3(0, glm::degrees(40.0f), 0));
+  float twist = 0.0f;
+  for (int step = 0; step < 100; ++step) {
+    e.Tick(kStep);
+    for (size_t i = 2; i < chain.size(); ++i)
+      twist = std::max(twist, std::abs(TurnOf(glm::inverse(chain[i - 1]->Rotation()) * chain[i]->Rotation()).twist));
+    twist = std::max(twist, std::abs(TurnOf(chain[1]->Rotation()).twist));
+  }
+  EXPECT_GT(twist, kTwist - 3.0f) << "the spin did reach the limits";
+  EXPECT_LE(twist, kTwist + 3.0f);
+}
+
 // Within its limits a limb turns as if the joint were only a socket: the same swing as one on a joint
 // with the widest limits, step for step (a limit that pushed while it should not would show).
 TEST(SwingTwistJointFreedomTest, ALimbWithinItsLimitsTurnsAsFreelyAsOnTheWidestOnes) {

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/ConvexHullCollider.h"
 #include "engine/physics/HingeJoint.h"
+#include "tests/engine/physics/Stickman.h"
 
 namespace physics_test {
 namespace {
 
 // A small scene with a pile, a chase, a swinging hinge, a body of two volumes, a cut piece, a limited
-// hinge and pushes; returns every object's placement and velocity after `steps` steps.
+// hinge, pushes, two stickmen collapsing onto each other, a capsule lying on a block, and a box that
+// falls asleep and is woken by a ball rolled into it; returns every object's placement and velocity after `steps`
+// steps.
 std::vector<float> RunScene(int steps = 150) {
   engine::Engine e;
   e.GetLogger().SetConsole(false);
@@ -82,7 +86,43 @@ std::vector<float> RunScene(int steps = 150) {
   flapHinge.Spring({20.0f, 1.0f, 10.0f});
   objects.push_back(&flap);
 
+  // Two stickmen dropped across each other: limb joints, a heap that comes to rest.
+  std::vector<StickmanLimb> limbs = Stickman(e, "man1", Vec3(8, 0.4f, 8), 1);
+  const std::vector<StickmanLimb> second = Stickman(e, "man2", Vec3(8.3f, 0.9f, 7.9f), 2);
+  limbs.insert(limbs.end(), second.begin(), second.end());
+  for (const StickmanLimb& l : limbs) objects.push_back(l.body->gameObject());
+  // A capsule lying on a block (it rests on its two end points).
+  auto& block = e.CreateObject("block");
+  block.transform().Position(Vec3(-8, 0.5f, -8));
+  block.AddComponent<engine::BoxCollider>().Size(Vec3(2, 1, 2));
+  auto& lying = e.CreateObject("lying");
+  lying.transform().Position(Vec3(-8, 1.3f, -8));
+  lying.transform().EulerAngles(Vec3(0, 0, 90));
+  lying.AddComponent<engine::CapsuleCollider>().Radius(0.25f);
+  lying.AddComponent<engine::Rigidbody>();
+  objects.push_back(&lying);
+  // A box that sleeps, and the ball that wakes it at step 200.
+  auto& sleeper = e.CreateObject("sleeper");
+  sleeper.transform().Position(Vec3(-8, 0.5f, 8));
+  sleeper.AddComponent<engine::BoxCollider>();
+  sleeper.AddComponent<engine::Rigidbody>();
+  objects.push_back(&sleeper);
+  auto& waker = e.CreateObject("waker");
+  waker.transform().Position(Vec3(-11, 0.5f, 8));
+  waker.AddComponent<engine::SphereCollider>();
+  auto& wakerBody = waker.AddComponent<engine::Rigidbody>();
+  wakerBody.Mass(3.0f);
+  objects.push_back(&waker);
+
+  // What slept and woke: the sleeper before the ball came and after, the heap of stickmen.
+  float sleptBefore = 0.0f, wokeAfter = 0.0f, heapSlept = 0.0f;
+  auto& sleeperBody = *sleeper.GetComponent<engine::Rigidbody>();
   for (int step = 0; step < steps; ++step) {
+    if (step == 199) sleptBefore = sleeperBody.IsSleeping() ? 1.0f : 0.0f;
+    if (step == 230) wokeAfter = sleeperBody.IsSleeping() ? 0.0f : 1.0f;
+    if (step == 200) wakerBody.Velocity(Vec3(8, 0, 0));
+    if (std::all_of(limbs.begin(), limbs.end(), [](const StickmanLimb& l) { return l.body->IsSleeping(); }))
+      heapSlept = 1.0f;
     const Vec3 target = objects[0]->transform().Position();
     const Vec3 to = glm::normalize(target - chaser.transform().Position());
     chaser.transform().Position(chaser.transform().Position() + to * 0.05f);
@@ -103,6 +143,7 @@ std::vector<float> RunScene(int steps = 150) {
     const Vec3 w = body ? body->AngularVelocity() : Vec3(0.0f);
     out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z, v.x, v.y, v.z, w.x, w.y, w.z});
   }
+  out.insert(out.end(), {sleptBefore, wokeAfter, heapSlept});
   return out;
 }
 
@@ -125,8 +166,13 @@ TEST(PhysicsDeterminism, SameSceneSameInputsSamePlacementsBitForBit) {
   const std::vector<float> second = RunScene();
   ASSERT_EQ(first.size(), second.size());
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
-  // The scene did move: the pile fell and the chaser walked.
+  // The scene did move: the pile fell and the chaser walked; the box slept, the ball woke it, and the
+  // stickmen came to rest and slept.
   EXPECT_LT(first[1], 0.6f + 1.1f * 0);
+  const std::vector<float> full = RunScene(300);
+  EXPECT_EQ(full[full.size() - 3], 1.0f) << "the sleeper slept";
+  EXPECT_EQ(full[full.size() - 2], 1.0f) << "the ball woke it";
+  EXPECT_EQ(full[full.size() - 1], 1.0f) << "the stickmen slept";
 }
 
 // The promise that a seed replays a game rests on the simulation giving the same numbers on every
@@ -134,7 +180,7 @@ TEST(PhysicsDeterminism, SameSceneSameInputsSamePlacementsBitForBit) {
 // engine's physics that alters play shows here. A change that alters play on purpose updates the
 // number in the same commit and says why.
 TEST(PhysicsDeterminism, AFixedSceneEndsInThePinnedState) {
-  constexpr std::uint64_t kPinned = 0xee2b65d046859bebull;
+  constexpr std::uint64_t kPinned = 0xae01d001237caecaull;
   const std::vector<float> state = RunScene(300);
   EXPECT_EQ(Hash(state), kPinned) << "0x" << std::hex << Hash(state);
 }

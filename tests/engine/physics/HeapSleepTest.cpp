@@ -5,6 +5,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/SwingTwistJoint.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/engine/physics/Stickman.h"
 
 namespace physics_test {
 namespace {
@@ -19,66 +20,6 @@ class HeapSleepTest : public PhysicsTest {
     body.Mass(mass);
     body.SleepThreshold(engine::Vec2(0.8f, 57.0f));
     return body;
-  }
-
-  struct Limb {
-    engine::Rigidbody* body;
-    engine::SwingTwistJoint* joint;  // null for the pelvis
-    Vec3 anchorOnParent;             // where it hangs, in its parent's own frame
-  };
-
-  // A stickman of seven capsules lying along x: a pelvis, a chest and a head above it, two arms from
-  // the chest and two legs from the pelvis, all hanging from their anchors at the joints.
-  std::vector<Limb> Ragdoll(const std::string& name, Vec3 at, std::uint32_t group) {
-    std::vector<Limb> limbs;
-    auto limb = [&](const char* part, Vec3 centre, float length, int parent, Vec3 anchor) {
-      auto& go = e.CreateObject(name + part);
-      go.transform().Position(at + centre);
-      go.transform().EulerAngles(Vec3(0.0f, 0.0f, 90.0f));  // the capsule's length along x
-      auto& capsule = go.AddComponent<engine::CapsuleCollider>();
-      capsule.Radius(0.08f);
-      capsule.Height(length);
-      auto& body = go.AddComponent<engine::Rigidbody>();
-      // Set as the shipped enemy's limbs are.
-      body.Mass(0.3f);
-      body.AngularDamping(0.8f);
-      body.SleepThreshold(engine::Vec2(0.5f, 115.0f));
-      body.InertiaScale(6.0f);
-      body.CollisionGroup(group);
-      engine::SwingTwistJoint* joint = nullptr;
-      Vec3 onParent(0.0f);
-      if (parent >= 0) {
-        onParent =
-            limbs[static_cast<size_t>(parent)].body->gameObject()->transform().InverseTransformPoint(at + anchor);
-        joint = &go.AddComponent<engine::SwingTwistJoint>();
-        joint->ConnectedBody(limbs[static_cast<size_t>(parent)].body);
-        // In the limb's own frame: its length runs along its y.
-        joint->Anchor(go.transform().InverseTransformPoint(at + anchor));
-        joint->Axis(Vec3(0.0f, 1.0f, 0.0f));
-        joint->Limits(45.0f, 30.0f, 15.0f);
-      }
-      limbs.push_back({&body, joint, onParent});
-    };
-    limb("pelvis", Vec3(0.0f), 0.3f, -1, Vec3(0.0f));
-    limb("chest", Vec3(0.35f, 0.0f, 0.0f), 0.4f, 0, Vec3(0.15f, 0.0f, 0.0f));
-    limb("head", Vec3(0.7f, 0.0f, 0.0f), 0.25f, 1, Vec3(0.55f, 0.0f, 0.0f));
-    limb("armL", Vec3(0.45f, 0.0f, 0.3f), 0.45f, 1, Vec3(0.3f, 0.0f, 0.1f));
-    limb("armR", Vec3(0.45f, 0.0f, -0.3f), 0.45f, 1, Vec3(0.3f, 0.0f, -0.1f));
-    limb("legL", Vec3(-0.4f, 0.0f, 0.12f), 0.55f, 0, Vec3(-0.15f, 0.0f, 0.1f));
-    limb("legR", Vec3(-0.4f, 0.0f, -0.12f), 0.55f, 0, Vec3(-0.15f, 0.0f, -0.1f));
-    return limbs;
-  }
-
-  // The widest gap between a limb's anchor and the point of its parent it hangs from.
-  static float WidestGap(const std::vector<Limb>& limbs) {
-    float widest = 0.0f;
-    for (const Limb& l : limbs) {
-      if (!l.joint) continue;
-      const Vec3 onOwn = l.body->gameObject()->transform().TransformPoint(l.joint->Anchor());
-      const Vec3 onParent = l.joint->ConnectedBody()->gameObject()->transform().TransformPoint(l.anchorOnParent);
-      widest = std::max(widest, glm::length(onOwn - onParent));
-    }
-    return widest;
   }
 };
 
@@ -148,19 +89,19 @@ TEST_F(HingedToASleepingBody, PushingTheSleepingBlockWakesTheBarWithIt) {
 // rolled into it wakes it, and it sleeps again; no joint opens by 5 cm meanwhile.
 TEST_F(HeapSleepTest, AHeapOfRagdollsSleepsWakesWhenStruckAndSleepsAgain) {
   Floor();
-  std::vector<std::vector<Limb>> heap;
+  std::vector<std::vector<StickmanLimb>> heap;
   for (int i = 0; i < 6; ++i)
-    heap.push_back(Ragdoll("man" + std::to_string(i), Vec3(0.1f * i, 0.3f + 0.35f * i, 0.07f * (i % 3)),
-                           static_cast<std::uint32_t>(i + 1)));
+    heap.push_back(Stickman(e, "man" + std::to_string(i), Vec3(0.1f * i, 0.3f + 0.35f * i, 0.07f * (i % 3)),
+                            static_cast<std::uint32_t>(i + 1)));
   auto allAsleep = [&] {
     for (const auto& man : heap)
-      for (const Limb& l : man)
+      for (const StickmanLimb& l : man)
         if (!l.body->IsSleeping()) return false;
     return true;
   };
   auto widest = [&] {
     float w = 0.0f;
-    for (const auto& man : heap) w = std::max(w, WidestGap(man));
+    for (const auto& man : heap) w = std::max(w, WidestJointGap(man));
     return w;
   };
   int steps = 0;

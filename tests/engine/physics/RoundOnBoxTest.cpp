@@ -105,6 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
                  [](engine::Engine& e) -> GameObject& { return Capsule(e, Vec3(0, 0.3f, 0)); }, 1.0f}),
     [](const auto& info) { return info.param.name; });
 
+// A capsule that lands lying along a face touches it at both ends from its first contact on, so
+// that it lies level at once instead of rocking onto its second point over later steps.
+TEST(LyingCapsuleOnBox, TouchesAtBothEndsFromItsFirstContact) {
+  engine::Engine e;
+  e.GetLogger().SetConsole(false);
+  Floor(e);
+  for (int direction : {0, 2}) {
+    SCOPED_TRACE(direction);
+    GameObject& capsule = Capsule(e, Vec3(4.0f * direction, 0.505f, 0), direction);
+    auto& log = capsule.AddComponent<ContactLog>();
+    for (int i = 0; i < 10 && log.entries.empty(); ++i) e.Tick(kStep);
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries.front().kind, "enter");
+    EXPECT_EQ(log.entries.front().points, 2);
+  }
+}
+
 // The first contact's normal, as the round body hears it, points from the box toward the body.
 struct NormalCase {
   std::string name;

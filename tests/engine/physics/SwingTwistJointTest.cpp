@@ -205,6 +205,44 @@ TEST(SwingTwistChainTest, ASpinAtTheTipTwistsNoJointPastItsLimit) {
   EXPECT_LE(twist, kTwist + 3.0f);
 }
 
+// Eight light limbs hanging in a chain from a fixed post with a heavy weight at the end: the joints
+// carry the weight with their anchors nearly together, since each joint starts its solve from most of
+// its last step's impulse; solved from nothing in its 6 passes, the chain stretches further.
+TEST(SwingTwistChainTest, AChainCarriesAHeavyWeightWithItsJointsClosed) {
+  engine::Engine e;
+  e.GetLogger().SetConsole(false);
+  auto& post = e.CreateObject("post");
+  post.transform().Position(Vec3(0, 5.3f, 0));
+  post.AddComponent<engine::BoxCollider>().Size(Vec3(0.2f));
+  auto& postBody = post.AddComponent<engine::Rigidbody>();
+  postBody.IsKinematic(true);
+  std::vector<engine::Rigidbody*> chain{&postBody};
+  for (int i = 0; i < 8; ++i) {
+    auto& limb = e.CreateObject("limb" + std::to_string(i));
+    limb.transform().Position(Vec3(0, 5.0f - 0.25f - 0.5f * i, 0));
+    auto& capsule = limb.AddComponent<engine::CapsuleCollider>();
+    capsule.Radius(0.05f);
+    capsule.Height(0.5f);
+    auto& body = limb.AddComponent<engine::Rigidbody>();
+    body.Mass(i == 7 ? 2.0f : 0.2f);
+    body.CollisionGroup(1);
+    auto& joint = limb.AddComponent<engine::SwingTwistJoint>();
+    joint.ConnectedBody(chain.back());
+    joint.Anchor(Vec3(0, 0.25f, 0));
+    joint.Axis(Vec3(0, -1, 0));
+    joint.Limits(kSwing, kSwing, kTwist);
+    chain.push_back(&body);
+  }
+  float stretch = 0.0f;
+  for (int step = 0; step < 100; ++step) {
+    e.Tick(kStep);
+    // How far the weight's end hangs below where the chain would end, closed.
+    if (step >= 50) stretch = std::max(stretch, 5.0f - 4.0f - (chain.back()->Position().y - 0.25f));
+  }
+  // 3.7 cm; solved from nothing every step, 6.9 cm.
+  EXPECT_LT(stretch, 0.05f);
+}
+
 // Within its limits a limb turns as if the joint were only a socket: the same swing as one on a joint
 // with the widest limits, step for step (a limit that pushed while it should not would show).
 TEST(SwingTwistJointFreedomTest, ALimbWithinItsLimitsTurnsAsFreelyAsOnTheWidestOnes) {
@@ -319,6 +357,10 @@ TEST(FallenBodyTest, HoldsInViewAndSleepsFarBelowEveryStillVolume) {
   const Throw inView = ThrowJoinedPair(3.0f);
   EXPECT_LE(inView.separation, 0.05f);
   EXPECT_GT(inView.drop, 2.0f);
+  // Twenty metres below the floor it may still be seen falling: it falls on.
+  const Throw below = ThrowJoinedPair(-20.0f);
+  EXPECT_FALSE(below.sleeping);
+  EXPECT_GT(below.drop, 2.0f);
   // Far below the floor nothing could ever stop the pair again: it sleeps where it is, joined.
   const Throw farBelow = ThrowJoinedPair(-200.0f);
   EXPECT_TRUE(farBelow.sleeping);

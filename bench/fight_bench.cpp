@@ -235,8 +235,9 @@ int main(int argc, char** argv) {
         "#   held only by touching capsule pairs, the solver's and island lists sized ahead from the world's counts,\n"
         "#   the pair cache and manifold list with room ahead (RoomyPairCache, RoomyDispatcher)\n"
         "# fight.collapse_* depend on: the limb joints' own constraint (SwingTwistConstraint: rows only for the\n"
-        "#   limits reached, conjugate socket rows, warm start; 6 passes, ERP 1), collision groups, the limbs'\n"
-        "#   inertia scale and sleep thresholds, islands joined by touch, resting in place, heaps that sleep\n"
-        "#   part by part, the capsule/box and ball/box searches\n");
+        "#   limits reached or near (twist), conjugate socket rows, warm start; 6 passes, ERP 1), collision groups, "
+        "the limbs'\n"
+        "#   inertia scale and sleep thresholds, islands joined by touch that sleep and wake whole, resting in\n"
+        "#   place, the capsule/box and ball/box searches\n");
   });
 }

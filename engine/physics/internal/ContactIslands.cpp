@@ -1,5 +1,7 @@
 #include "engine/physics/internal/ContactIslands.h"
 
+#include "engine/physics/internal/PhysicsAssert.h"
+
 namespace engine::physics_detail {
 
 int ContactIslands::IslandOf(const btPersistentManifold& m) {
@@ -82,6 +84,7 @@ void ContactIslands::Build(btDispatcher& dispatcher, btCollisionWorld& world) {
     }
     for (int k = start; k < end; ++k) {
       btCollisionObject* o = objects[find.getElement(k).m_sz];
+      PHYSICS_ASSERT(o->getIslandTag() == island, "a body is listed in the island it belongs to");
       if (o->getIslandTag() != island) continue;
       if (allSleeping) {
         o->setActivationState(ISLAND_SLEEPING);
@@ -97,6 +100,10 @@ void ContactIslands::Build(btDispatcher& dispatcher, btCollisionWorld& world) {
     const btCollisionObject* a = m->getBody0();
     const btCollisionObject* b = m->getBody1();
     if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING) continue;
+    // A touching pair of moving bodies shares an island, and so sleeps or wakes as one.
+    PHYSICS_ASSERT(m->getNumContacts() == 0 || !a->mergesSimulationIslands() || !b->mergesSimulationIslands() ||
+                       (a->getIslandTag() == b->getIslandTag() && a->isActive() == b->isActive()),
+                   "touching bodies share an island and its sleep");
     if (dispatcher.needsResponse(a, b)) manifolds_.push_back(m);
   }
 }

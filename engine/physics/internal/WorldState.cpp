@@ -18,6 +18,7 @@
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/JointState.h"
+#include "engine/physics/internal/PhysicsAssert.h"
 #include "engine/physics/internal/Records.h"
 #include "engine/physics/internal/SwingTwistConstraint.h"
 
@@ -711,9 +712,40 @@ void WorldState::Step(float dt) {
   }
   // One step of exactly dt: no sub-steps and no interpolation.
   world.stepSimulation(dt, 0, dt);
+  CheckInvariants();
   SettleFallenBodies();
   WriteBack();
   contacts.Gather(dispatcher);
+}
+
+// After a step: every moving body has the mass and inertia it was given (nothing takes them away for
+// a step), its placement and velocity are numbers, and bodies jointed to each other sleep together.
+void WorldState::CheckInvariants() const {
+#ifndef NDEBUG
+  for (const BodyState* b : bodies) {
+    if (!b || !b->inWorld || !b->IsDynamic()) continue;
+    const btRigidBody& rb = *b->body;
+    PHYSICS_ASSERT(rb.getInvMass() == (b->appliedMass > 0 ? 1 / b->appliedMass : 0), "a step keeps a body's mass");
+    const btVector3& inertia = rb.getInvInertiaDiagLocal();
+    for (int i = 0; i < 3; ++i) {
+      const btScalar given = b->appliedInertia[i] != 0 ? 1 / b->appliedInertia[i] : 0;
+      PHYSICS_ASSERT(inertia[i] == given, "a step keeps a body's inertia");
+    }
+    const btTransform& t = rb.getWorldTransform();
+    const btQuaternion q = t.getRotation();
+    PHYSICS_ASSERT(std::isfinite(t.getOrigin().x()) && std::isfinite(t.getOrigin().y()) &&
+                       std::isfinite(t.getOrigin().z()) && std::isfinite(q.x()) && std::isfinite(q.y()) &&
+                       std::isfinite(q.z()) && std::isfinite(q.w()),
+                   "a placement is a number");
+    const btVector3& v = rb.getLinearVelocity();
+    PHYSICS_ASSERT(std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()), "a velocity is a number");
+  }
+  for (const JointState* j : joints) {
+    if (!j || !j->constraint || !j->constraint->isEnabled() || !j->own || !j->connected) continue;
+    if (!j->own->IsDynamic() || !j->connected->IsDynamic()) continue;
+    PHYSICS_ASSERT(j->own->body->isActive() == j->connected->body->isActive(), "jointed bodies sleep together");
+  }
+#endif
 }
 
 // A ragdoll knocked off the track falls for as long as its level lasts, far out of sight, and would

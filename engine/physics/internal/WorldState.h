@@ -78,6 +78,8 @@ struct WorldState {
 
   // step
   void Step(float dt);
+  // Debug builds: what a step must keep (masses, numbers in placements, jointed bodies' sleep).
+  void CheckInvariants() const;
   // Bodies fallen far below every still volume are put to sleep (see WorldState.cpp).
   void SettleFallenBodies();
   void Dispatch() { contacts.Dispatch(); }

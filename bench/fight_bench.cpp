@@ -7,9 +7,12 @@
 // Allocations are counted through operator new and through Bullet's own allocator hooks.
 //
 // Then the level end: 1,000 chasing enemies collapse at once into ragdolls (FinishDeath, as the
-// spawners do), and the next 3 s are timed; the bodies still awake after them are counted.
+// spawners do), and the next 3 s are timed; the bodies still awake after them are counted. And 500
+// collapsing against the same ragdolls on stock Bullet (support/StockRagdolls.h), the sleeping heap
+// they leave, and the live heap per living enemy.
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,10 +32,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SwingTwistJoint.h"
 #include "game/GameModule.h"
 #include "game/combat/EnemyBrain.h"
 #include "support/BenchSupport.h"
 #include "support/PlainBulletChase.h"
+#include "support/StockRagdolls.h"
 
 namespace {
 
@@ -129,6 +134,17 @@ class EngineFight {
   }
   int Step() const { return step_; }
 
+  // Every limb of every ragdoll that is in the simulation.
+  std::vector<engine::Rigidbody*> Limbs() const {
+    std::vector<engine::Rigidbody*> out;
+    for (const EnemyBrain* b : brains_) {
+      for (const auto& limb : b->GetComponent<engine::Ragdoll>()->Limbs()) {
+        if (limb && limb->InWorld()) out.push_back(limb.Get());
+      }
+    }
+    return out;
+  }
+
  private:
   engine::Engine e_;
   engine::GameObject* target_ = nullptr;
@@ -204,6 +220,115 @@ void BM_CollapseIntoRagdolls(benchmark::State& state) {
 }
 BENCHMARK(BM_CollapseIntoRagdolls)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The live heap, Bullet's allocations among it (they go through malloc), bytes.
+double LiveBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+double g_bytesPerEnemy = 0.0;
+
+// What a living enemy costs in memory: the live heap with 1,000 and with 2,000 chasing enemies (after
+// the warm-up, so that the crowd's contacts have come), the difference per enemy.
+void BM_BytesPerEnemy(benchmark::State& state) {
+  for (auto _ : state) {
+    std::map<int, double> live;
+    for (const int n : {1000, 2000}) {
+      const double before = LiveBytes();
+      EngineFight fight(n);
+      for (int i = 0; i < kWarmUpFrames; ++i) fight.Frame();
+      live[n] = LiveBytes() - before;
+    }
+    g_bytesPerEnemy = (live[2000] - live[1000]) / 1000.0;
+  }
+  state.counters["bytes_per_enemy"] = g_bytesPerEnemy;
+}
+BENCHMARK(BM_BytesPerEnemy)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The widest gap of the engine's limb joints: each joint's anchor on its limb against the point of
+// its parent where that anchor was when the collapse began.
+struct JointGaps {
+  struct Joint {
+    const engine::SwingTwistJoint* joint;
+    Vec3 onParent;  // in the parent's own frame
+  };
+  explicit JointGaps(const std::vector<engine::Rigidbody*>& limbs) {
+    for (engine::Rigidbody* limb : limbs) {
+      const auto* j = limb->GetComponent<engine::SwingTwistJoint>();
+      if (!j || !j->Enabled() || !j->ConnectedBody()) continue;
+      const Vec3 at = limb->gameObject()->transform().TransformPoint(j->Anchor());
+      joints.push_back({j, j->ConnectedBody()->gameObject()->transform().InverseTransformPoint(at)});
+    }
+  }
+  float Widest() const {
+    float widest = 0.0f;
+    for (const Joint& j : joints) {
+      if (!j.joint->ConnectedBody()) continue;
+      const Vec3 own = j.joint->gameObject()->transform().TransformPoint(j.joint->Anchor());
+      const Vec3 parent = j.joint->ConnectedBody()->gameObject()->transform().TransformPoint(j.onParent);
+      widest = std::max(widest, glm::length(own - parent));
+    }
+    return widest;
+  }
+  std::vector<Joint> joints;
+};
+
+double g_collapseVsStock = 0.0;
+double g_collapseEngineMs = 0.0;
+double g_collapseStockMs = 0.0;
+int g_collapseEngineAwake = 0;
+int g_collapseStockAwake = 0;
+double g_collapseEngineGap = 0.0;
+double g_collapseStockGap = 0.0;
+double g_sleepingHeapMs = 0.0;
+
+// 500 enemies of the shipped shape killed at once and their next 6 s, on the engine and on the same
+// ragdolls copied onto stock Bullet with its cone-twist joint, frame by frame in turn. Then the
+// sleeping heap: 100 more frames of the engine's.
+void BM_CollapseAgainstStock(benchmark::State& state) {
+  constexpr int n = 500;
+  constexpr int kFrames = 300;
+  for (auto _ : state) {
+    EngineFight fight(n);
+    for (int i = 0; i < kWarmUpFrames; ++i) fight.Frame();
+    fight.Collapse();
+    fight.Frame();  // the limbs take over
+    const std::vector<engine::Rigidbody*> limbs = fight.Limbs();
+    bench::StockRagdolls stock(limbs);
+    const JointGaps gaps(limbs);
+    double engineUs = 0.0, stockUs = 0.0, engineGap = 0.0, stockGap = 0.0;
+    for (int i = 0; i < kFrames; ++i) {
+      const auto t0 = Clock::now();
+      fight.Frame();
+      const auto t1 = Clock::now();
+      stock.Step(kStep);
+      const auto t2 = Clock::now();
+      engineUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+      stockUs += std::chrono::duration<double, std::micro>(t2 - t1).count();
+      engineGap = std::max(engineGap, static_cast<double>(gaps.Widest()));
+      stockGap = std::max(stockGap, static_cast<double>(stock.WidestGap()));
+    }
+    g_collapseEngineMs = engineUs / 1000.0 / kFrames;
+    g_collapseStockMs = stockUs / 1000.0 / kFrames;
+    g_collapseVsStock = stockUs > 0 ? engineUs / stockUs : 0.0;
+    g_collapseEngineAwake = fight.BodiesAwake();
+    g_collapseStockAwake = stock.Awake();
+    g_collapseEngineGap = engineGap;
+    g_collapseStockGap = stockGap;
+    std::vector<double> heapMs;
+    for (int r = 0; r < 5; ++r) {
+      const auto t0 = Clock::now();
+      for (int i = 0; i < 20; ++i) fight.Frame();
+      heapMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 20);
+    }
+    g_sleepingHeapMs = Median(heapMs);
+  }
+  state.counters["vs_stock"] = g_collapseVsStock;
+  state.counters["awake"] = g_collapseEngineAwake;
+  state.counters["stock_awake"] = g_collapseStockAwake;
+}
+BENCHMARK(BM_CollapseAgainstStock)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,6 +349,15 @@ int main(int argc, char** argv) {
     bench::Figure("fight.allocs_per_frame", worstAllocs);
     bench::Figure("fight.collapse_ms_per_frame_n1000", g_collapseMs);
     bench::Figure("fight.collapse_bodies_awake_after_3s", g_collapseAwake);
+    bench::Figure("fight.collapse_vs_stock_bullet_n500", g_collapseVsStock);
+    bench::Figure("fight.collapse_ms_per_frame_n500", g_collapseEngineMs);
+    bench::Figure("fight.collapse_stock_bullet_ms_per_frame_n500", g_collapseStockMs);
+    bench::Figure("fight.collapse_bodies_awake_after_6s_n500", g_collapseEngineAwake);
+    bench::Figure("fight.collapse_stock_bullet_bodies_awake_after_6s_n500", g_collapseStockAwake);
+    bench::Figure("fight.collapse_widest_joint_gap_m_n500", g_collapseEngineGap);
+    bench::Figure("fight.collapse_stock_bullet_widest_joint_gap_m_n500", g_collapseStockGap);
+    bench::Figure("fight.sleeping_heap_ms_per_step_n500", g_sleepingHeapMs);
+    bench::Figure("fight.bytes_per_enemy", g_bytesPerEnemy);
     std::printf(
         "# fight.vs_plain_bullet_n*, fight.growth_ratio_2000_1000 depend on: the capsule/box and capsule/capsule\n"
         "#   contact searches, the skipped look-ahead, four solver passes, islands joined by touch,\n"

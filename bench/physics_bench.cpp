@@ -227,10 +227,10 @@ std::map<std::string, double> g_pieceRatio;
 
 // The plain-Bullet chase at 1,000 with one piece of the engine's swapped in, against stock Bullet, in
 // turns, step by step.
-template <class World>
+template <class World, class Stock = btDiscreteDynamicsWorld>
 void ComparePiece(benchmark::State& state, const char* figure, int passes) {
   constexpr int n = 1000;
-  BulletChase<> stock(n);
+  BulletChase<Stock> stock(n);
   BulletChase<World> changed(n, passes);
   for (int i = 0; i < kWarmUpSteps; ++i) {
     stock.Step();
@@ -254,6 +254,27 @@ void BM_SkipLookAhead(benchmark::State& state) {
   ComparePiece<engine::physics_detail::SimulationWorld>(state, "physics.skip_lookahead_vs_stock_n1000", 10);
 }
 BENCHMARK(BM_SkipLookAhead)->Iterations(kMeasuredSteps)->Unit(benchmark::kMicrosecond);
+
+// The engine's world with Bullet's own look-ahead put back (predicted placements and predictive
+// contacts every step), everything else the same: what skipping it alone is worth.
+class LookAheadWorld : public engine::physics_detail::SimulationWorld {
+ public:
+  using SimulationWorld::SimulationWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+  }
+  void createPredictiveContacts(btScalar timeStep) override {
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+  }
+};
+
+void BM_SkipLookAheadAlone(benchmark::State& state) {
+  ComparePiece<engine::physics_detail::SimulationWorld, LookAheadWorld>(state,
+                                                                        "physics.skip_lookahead_vs_with_it_n1000", 10);
+}
+BENCHMARK(BM_SkipLookAheadAlone)->Iterations(kMeasuredSteps)->Unit(benchmark::kMicrosecond);
 
 void BM_FourSolverPasses(benchmark::State& state) {
   ComparePiece<btDiscreteDynamicsWorld>(state, "physics.four_solver_passes_vs_ten_n1000", 4);

@@ -35,6 +35,10 @@ bool DebugOverlay::Build(engine::Engine& engine, const FrameTimes& times, const 
   smooth_.physics += (times.physics - smooth_.physics) * k;
   smooth_.game += (times.game - smooth_.game) * k;
   smooth_.render += (times.render - smooth_.render) * k;
+  smooth_.present += (times.present - smooth_.present) * k;
+  smooth_.wait += (times.wait - smooth_.wait) * k;
+  const float rest =
+      std::max(0.0f, smooth_.frame - smooth_.physics - smooth_.game - smooth_.render - smooth_.present - smooth_.wait);
   BodyCount bodies;
   engine.ForEachObject([count = &bodies](engine::GameObject& go) {
     if (!go.ActiveInHierarchy()) return;
@@ -57,6 +61,9 @@ bool DebugOverlay::Build(engine::Engine& engine, const FrameTimes& times, const 
   ImGui::Text("  physics %.2f ms", static_cast<double>(smooth_.physics * 1000.0f));
   ImGui::Text("  game    %.2f ms", static_cast<double>(smooth_.game * 1000.0f));
   ImGui::Text("  render  %.2f ms, %d draw calls", static_cast<double>(smooth_.render * 1000.0f), stats.drawCalls);
+  // The swap, the loop's own wait for the frame-rate target (without vsync) and the rest (input).
+  ImGui::Text("  present %.2f, wait %.2f, rest %.2f ms", static_cast<double>(smooth_.present * 1000.0f),
+              static_cast<double>(smooth_.wait * 1000.0f), static_cast<double>(rest * 1000.0f));
   ImGui::Separator();
   ImGui::Text("bodies awake %d, asleep %d", bodies.awake, bodies.asleep);
   ImGui::Text("enemies alive %d", facts.enemiesAlive);

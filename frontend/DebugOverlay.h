@@ -16,6 +16,8 @@ struct FrameTimes {
   float physics = 0.0f;  // the fixed steps: step hooks, the solver and contacts
   float game = 0.0f;     // the rest of the engine's frame
   float render = 0.0f;
+  float present = 0.0f;  // the buffer swap: where vsync waits for the display
+  float wait = 0.0f;     // the loop's own wait for the frame-rate target, without vsync
 };
 
 // The F1 panel (Dear ImGui): frames per second, the frame split, bodies awake and asleep, and what the

@@ -29,6 +29,8 @@ class GameView {
   static void Attach(engine::Engine& engine);
 
   void Render(engine::Engine& engine, int width, int height);
+  // Over the frame just rendered: the pause's dimming and "Paused".
+  void DrawPaused(int width, int height) { canvas_.DrawPaused(width, height, stats_); }
   const RenderStats& Stats() const { return stats_; }
   SceneRenderer& Scene() { return scene_; }
 

@@ -17,17 +17,18 @@ struct WindowSettings {
   bool vsync = true;
 };
 
-enum class Key { Other, F1, F2, P, Escape, Period, Right };
+enum class Key { Other, F1, F2, P, Escape, Period, Right, Backspace, Return };
 
 // One input event. Positions are pixels of the drawing surface, origin bottom-left, as the engine
 // counts them.
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Key, Resize, Quit };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Key, Text, Resize, Quit };
   Kind kind = Kind::Quit;
   engine::Vec2 position{0.0f};
   int pointer = 0;  // the mouse is pointer 0; fingers are numbered in the order they came down
   Key key = Key::Other;
   int width = 0, height = 0;  // Resize: the new drawing size
+  std::string text;           // Text: what the keyboard typed, UTF-8
 };
 
 class WindowLayer {
@@ -38,6 +39,10 @@ class WindowLayer {
   // The next waiting event; false when there is none.
   virtual bool Poll(InputEvent& event) = 0;
   virtual void Swap() = 0;
+  // Whether Swap waits for the display's refresh (vsync could be had).
+  virtual bool Vsync() const { return false; }
+  // Whether typed text is wanted (a text field is focused): the system's text input starts or stops.
+  virtual void TextInput(bool on) { (void)on; }
   // The drawing surface in pixels.
   virtual int Width() const = 0;
   virtual int Height() const = 0;
@@ -53,6 +58,8 @@ class WindowLayer {
   virtual void InjectMouse(InputEvent::Kind kind, int x, int y) = 0;
   // For tests: pushes a key press.
   virtual void InjectKey(Key key) = 0;
+  // For tests: pushes typed text as the keyboard would.
+  virtual void InjectText(const std::string& text) { (void)text; }
 };
 
 }  // namespace frontend

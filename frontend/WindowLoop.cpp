@@ -1,12 +1,15 @@
 #include "frontend/WindowLoop.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/QuitSignal.h"
 #include "engine/services/AdDesktopService.h"
 #include "engine/services/AdServices.h"
 #include "engine/ui/InputState.h"
+#include "frontend/TextFeed.h"
 #include "frontend/render/BodyPoseHistory.h"
 
 namespace frontend {
@@ -45,6 +48,8 @@ void WindowLoop::HandleEvents(bool& quit) {
   if (engine::AdDesktopService* ads = DesktopAds(engine); ads && ads->CurrentCard()) pointers_.ReleaseAll(engine);
   InputEvent e;
   while (window_.Poll(e)) {
+    // A focused text field (the QA console's) takes the keyboard first.
+    if (host_.TakesPlayerInput() && TextFeed::Feed(engine, e)) continue;
     switch (e.kind) {
       case InputEvent::Kind::Quit:
         quit = true;
@@ -69,6 +74,23 @@ void WindowLoop::HandleEvents(bool& quit) {
         break;
     }
   }
+  window_.TextInput(host_.TakesPlayerInput() && TextFeed::Wanted(engine));
+}
+
+void WindowLoop::Pace(double frameStart, FrameTimes& times) {
+  // With vsync the swap waits for the display. Without it (or where the driver claims it and does not
+  // wait, as a virtual display's does), the loop waits out the rest of the game's frame-rate target
+  // itself instead of spinning.
+  const int target = host_.Engine().Time().targetFrameRate > 0 ? host_.Engine().Time().targetFrameRate : 60;
+  const double period = 1.0 / static_cast<double>(target);
+  const double spent = window_.Now() - frameStart;
+  fastFrames_ = spent < 0.8 * period ? fastFrames_ + 1 : 0;
+  if (!window_.Vsync() || fastFrames_ > 30) pacing_ = true;
+  times.wait = 0.0f;
+  if (!pacing_ || spent >= period) return;
+  const double waitStart = window_.Now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
+  times.wait = static_cast<float>(window_.Now() - waitStart);
 }
 
 int WindowLoop::Run(const LoopOptions& options) {
@@ -88,6 +110,7 @@ int WindowLoop::Run(const LoopOptions& options) {
     if (engine::QuitRequested()) quit = true;
     if (quit) break;
     const double now = window_.Now();
+    const double frameStart = now;
     // A long stall (a dragged window, a breakpoint) does not become a jump of the game.
     const float dt = static_cast<float>(std::min(now - last, 0.1));
     times.frame = static_cast<float>(now - last);
@@ -103,6 +126,7 @@ int WindowLoop::Run(const LoopOptions& options) {
     }
     const double renderStart = window_.Now();
     view_.Render(engine, window_.Width(), window_.Height());
+    if (paused_) view_.DrawPaused(window_.Width(), window_.Height());
     engine::AdDesktopService* ads = DesktopAds(engine);
     const bool debugger = ads && ads->IsDebuggerOpen();
     if (overlay_ || debugger) {
@@ -120,7 +144,10 @@ int WindowLoop::Run(const LoopOptions& options) {
       host_.BugReport(bugPixels_, window_.Width(), window_.Height());
     }
     if (options.beforeSwap) options.beforeSwap(window_, frames);
+    const double presentStart = window_.Now();
     window_.Swap();
+    times.present = static_cast<float>(window_.Now() - presentStart);
+    if (options.pace) Pace(frameStart, times);
     ++frames;
     if (options.maxSeconds > 0.0 && window_.Now() - start >= options.maxSeconds) break;
     if (options.maxFrames > 0 && frames >= options.maxFrames) break;

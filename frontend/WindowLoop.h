@@ -19,6 +19,9 @@ struct LoopOptions {
   // Called once per frame when it has been drawn (the debug overlay too), before the swap: the back
   // buffer then holds the frame, for a test to read.
   std::function<void(WindowLayer&, int frame)> beforeSwap;
+  // Whether the loop holds itself to the game's frame-rate target when the swap does not wait for the
+  // display (tests that count frames turn it off).
+  bool pace = true;
 };
 
 // The game in a window: every frame the window's events are read (pointer events go to the game
@@ -41,6 +44,8 @@ class WindowLoop {
   // A full-screen advert takes the presses while it shows: the close button closes it, a tap elsewhere
   // opens it. True when the event went to the advert.
   bool AdvertTakes(const InputEvent& e);
+  // Waits out the rest of the frame when the swap did not (no vsync).
+  void Pace(double frameStart, FrameTimes& times);
 
   WindowLayer& window_;
   GameHost& host_;
@@ -48,6 +53,8 @@ class WindowLoop {
   PointerFeed pointers_;
   DebugOverlay overlayPanel_;
   bool paused_ = false;
+  bool pacing_ = false;
+  int fastFrames_ = 0;
   bool overlay_ = false;
   bool advertPressed_ = false;
   bool bugReport_ = false;  // asked for this frame: made once it is drawn

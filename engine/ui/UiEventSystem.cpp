@@ -103,6 +103,11 @@ void UiEventSystem::Select(InputField* field) {
   if (old && old != field) old->Submit();
 }
 
+InputField* UiEventSystem::Focused() const {
+  InputField* field = selected_.Get();
+  return field && field->IsFocused() && field->IsActiveAndEnabled() ? field : nullptr;
+}
+
 void UiEventSystem::Register(Canvas& canvas) {
   for (auto& e : canvases_) {
     if (e.canvas == &canvas) return;

@@ -53,6 +53,8 @@ class UiEventSystem : public System {
 
   // The focused text field: a press anywhere else ends its edit.
   void Select(InputField* field);
+  // The text field that takes typing now, or nullptr.
+  InputField* Focused() const;
 
   void Register(Canvas& canvas);
   void Unregister(Canvas& canvas);

@@ -5,6 +5,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -94,7 +95,11 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
   if (!context_) return fail("no OpenGL 3.3 core context");
   SDL_GL_MakeCurrent(window_, context_);
   KeepGlLibrariesLoaded();
-  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  // Where the driver cannot wait for the display, the window loop paces itself (WindowLoop).
+  vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
+  // Typed text is taken only while a text field is focused (TextInput).
+  SDL_StopTextInput();
   RefreshSize();
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -141,16 +146,24 @@ bool SdlWindow::Translate(const SDL_Event& e, InputEvent& out) {
         return true;
       }
       return false;
-    case SDL_KEYDOWN:
-      if (e.key.repeat) return false;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode sym = e.key.keysym.sym;
+      if (e.key.repeat && sym != SDLK_BACKSPACE) return false;  // a held Backspace goes on deleting
       out.kind = InputEvent::Kind::Key;
-      out.key = e.key.keysym.sym == SDLK_F1       ? Key::F1
-                : e.key.keysym.sym == SDLK_F2     ? Key::F2
-                : e.key.keysym.sym == SDLK_p      ? Key::P
-                : e.key.keysym.sym == SDLK_PERIOD ? Key::Period
-                : e.key.keysym.sym == SDLK_RIGHT  ? Key::Right
-                : e.key.keysym.sym == SDLK_ESCAPE ? Key::Escape
-                                                  : Key::Other;
+      out.key = sym == SDLK_F1                               ? Key::F1
+                : sym == SDLK_F2                             ? Key::F2
+                : sym == SDLK_p                              ? Key::P
+                : sym == SDLK_PERIOD                         ? Key::Period
+                : sym == SDLK_RIGHT                          ? Key::Right
+                : sym == SDLK_ESCAPE                         ? Key::Escape
+                : sym == SDLK_BACKSPACE                      ? Key::Backspace
+                : sym == SDLK_RETURN || sym == SDLK_KP_ENTER ? Key::Return
+                                                             : Key::Other;
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      out.kind = InputEvent::Kind::Text;
+      out.text = e.text.text;
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -233,14 +246,36 @@ void SdlWindow::InjectKey(Key key) {
   e.type = SDL_KEYDOWN;
   e.key.windowID = SDL_GetWindowID(window_);
   e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = key == Key::F1       ? SDLK_F1
-                     : key == Key::F2     ? SDLK_F2
-                     : key == Key::P      ? SDLK_p
-                     : key == Key::Period ? SDLK_PERIOD
-                     : key == Key::Right  ? SDLK_RIGHT
-                     : key == Key::Escape ? SDLK_ESCAPE
-                                          : SDLK_SPACE;
+  e.key.keysym.sym = key == Key::F1          ? SDLK_F1
+                     : key == Key::F2        ? SDLK_F2
+                     : key == Key::P         ? SDLK_p
+                     : key == Key::Period    ? SDLK_PERIOD
+                     : key == Key::Right     ? SDLK_RIGHT
+                     : key == Key::Escape    ? SDLK_ESCAPE
+                     : key == Key::Backspace ? SDLK_BACKSPACE
+                     : key == Key::Return    ? SDLK_RETURN
+                                             : SDLK_SPACE;
   SDL_PushEvent(&e);
+}
+
+void SdlWindow::InjectText(const std::string& text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = SDL_GetWindowID(window_);
+  const size_t n = std::min(text.size(), sizeof(e.text.text) - 1);
+  std::memcpy(e.text.text, text.data(), n);
+  e.text.text[n] = '\0';
+  SDL_PushEvent(&e);
+}
+
+void SdlWindow::TextInput(bool on) {
+  if (on == textInput_) return;
+  textInput_ = on;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
 }
 
 }  // namespace frontend

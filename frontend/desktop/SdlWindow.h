@@ -29,6 +29,9 @@ class SdlWindow final : public WindowLayer {
   bool OverlayWantsPointer() const override;
   void InjectMouse(InputEvent::Kind kind, int x, int y) override;
   void InjectKey(Key key) override;
+  void InjectText(const std::string& text) override;
+  bool Vsync() const override { return vsync_; }
+  void TextInput(bool on) override;
 
   // Whether a display is there to open a window on (DISPLAY or WAYLAND_DISPLAY set).
   static bool DisplayAvailable();
@@ -43,6 +46,8 @@ class SdlWindow final : public WindowLayer {
   bool imgui_ = false;
   bool sdlStarted_ = false;
   int width_ = 0, height_ = 0;
+  bool vsync_ = false;
+  bool textInput_ = false;
   FingerSlots fingers_;
 };
 

@@ -490,6 +490,23 @@ void CanvasRenderer::Draw(engine::Engine& engine, int width, int height, RenderS
     for (engine::Transform* child : canvas->transform().Children()) Walk(child->gameObject());
   }
   DrawAds(engine, width, height);
+  Submit(width, height, stats);
+}
+
+void CanvasRenderer::DrawPaused(int width, int height, RenderStats& stats) {
+  vertices_.clear();
+  indices_.clear();
+  batches_.clear();
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float unit = std::min(w, h);
+  Rect({0.0f, 0.0f}, {w, h}, engine::Vec4(0.02f, 0.03f, 0.08f, 0.55f));
+  Text("Paused", {0.1f * w, 0.5f * h}, {0.9f * w, 0.5f * h + 0.16f * unit}, 0.14f * unit, engine::Vec4(1.0f));
+  Text("Press P to go on", {0.15f * w, 0.5f * h - 0.08f * unit}, {0.85f * w, 0.5f * h - 0.01f * unit}, 0.05f * unit,
+       engine::Vec4(1.0f, 1.0f, 1.0f, 0.8f));
+  Submit(width, height, stats);
+}
+
+void CanvasRenderer::Submit(int width, int height, RenderStats& stats) {
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

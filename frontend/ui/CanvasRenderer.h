@@ -41,6 +41,8 @@ class CanvasRenderer {
   // False with `error` set when the shaders or the font cannot be had.
   bool Init(const std::string& spriteFolder, const std::string& fontPath, std::string* error);
   void Draw(engine::Engine& engine, int width, int height, RenderStats& stats);
+  // The window's pause: the frame dimmed, with "Paused" across it.
+  void DrawPaused(int width, int height, RenderStats& stats);
 
   // Where the desktop ad service's full-screen card puts its close button on a screen of this size:
   // (min x, min y, max x, max y) in screen pixels, origin bottom-left.
@@ -80,6 +82,8 @@ class CanvasRenderer {
   void UseTexture(GLuint texture);
   float FontSizeOf(const engine::Label& label);
   void Flush(RenderStats& stats);
+  // Draws what was gathered, over the frame.
+  void Submit(int width, int height, RenderStats& stats);
   // One line of plain text centred in a box, as large as `pixels` or smaller to fit its width.
   void Text(std::string_view text, const engine::Vec2& lo, const engine::Vec2& hi, float pixels,
             const engine::Vec4& color);

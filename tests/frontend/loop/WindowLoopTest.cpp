@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/AdDesktopService.h"
 #include "engine/services/AdServices.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/InputState.h"
 #include "engine/ui/UiEventSystem.h"
 #include "frontend/GameHost.h"
@@ -119,6 +120,7 @@ class WindowLoopTest : public ::testing::Test {
     frontend::WindowLoop loop(window, host, view);
     frontend::LoopOptions options;
     options.maxFrames = frames;
+    options.pace = pace;
     options.beforeFrame = std::move(script);
     options.beforeSwap = std::move(beforeSwap);
     overlayShown = false;
@@ -131,6 +133,7 @@ class WindowLoopTest : public ::testing::Test {
   frontend::GameView view;
   bot::BotSession session{testing_support::LevelOneOptions()};
   bool overlayShown = false;
+  bool pace = false;  // frames as fast as they come, unless a test is about the pacing
 
  private:
   bool loaded_ = false;
@@ -247,6 +250,103 @@ TEST_F(WindowLoopTest, WhilePausedAPeriodStepsTheHostAndTheRightArrowSkipsAhead)
   });
   EXPECT_EQ(host.steps, 2);
   EXPECT_FLOAT_EQ(host.skipped, 5.0f);
+}
+
+// The share of a box's pixels (window pixels, origin top-left) that are near white.
+float WhiteShare(const std::vector<std::uint8_t>& rgba, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+      n += rgba[i] > 225 && rgba[i + 1] > 225 && rgba[i + 2] > 225 ? 1 : 0;
+    }
+  }
+  return static_cast<float>(n) / static_cast<float>((x1 - x0) * (y1 - y0));
+}
+
+float Brightness(const std::vector<std::uint8_t>& rgba) {
+  double sum = 0.0;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
+  return static_cast<float>(sum / (3.0 * static_cast<double>(rgba.size() / 4)));
+}
+
+TEST_F(WindowLoopTest, PDimsTheFrameAndSaysPausedAcrossItUntilPressedAgain) {
+  std::vector<std::uint8_t> playing, paused, again;
+  Run(
+      110,
+      [&](frontend::WindowLayer& w, int frame) {
+        if (frame == 70 || frame == 90) w.InjectKey(frontend::Key::P);
+      },
+      [&](frontend::WindowLayer&, int frame) {
+        if (frame == 68) view.ReadPixels(kWidth, kHeight, playing);
+        if (frame == 80) view.ReadPixels(kWidth, kHeight, paused);
+        if (frame == 108) view.ReadPixels(kWidth, kHeight, again);
+      });
+  ASSERT_FALSE(paused.empty());
+  EXPECT_LT(Brightness(paused), 0.75f * Brightness(playing)) << "the paused frame is not dimmed";
+  // "Paused" in large white letters across the middle.
+  const int y0 = kHeight / 2 - kWidth * 16 / 100, y1 = kHeight / 2;
+  EXPECT_GT(WhiteShare(paused, kWidth / 10, y0, kWidth * 9 / 10, y1), 0.08f) << "no word across the middle";
+  EXPECT_LT(WhiteShare(again, kWidth / 10, y0, kWidth * 9 / 10, y1), 0.02f) << "it stays after going on";
+}
+
+TEST_F(WindowLoopTest, TheFocusedFieldTakesTheKeyboardAndPThenTypesInsteadOfPausing) {
+  engine::InputField* field = nullptr;
+  Engine().ForEachObject([&](engine::GameObject& go) {
+    if (!field && go.Name() == "LevelInput") field = go.GetComponent<engine::InputField>();
+  });
+  ASSERT_NE(field, nullptr) << "the QA console's level field";
+  std::string typed, afterReturn;
+  bool focusedAtEnd = true;
+  frontend::WindowLoop* running = nullptr;
+  FixedFrames host(session);
+  frontend::WindowLoop loop(window, host, view);
+  running = &loop;
+  frontend::LoopOptions options;
+  options.maxFrames = 40;
+  options.pace = false;
+  bool pausedWhileTyping = true;
+  options.beforeFrame = [&](frontend::WindowLayer& w, int frame) {
+    if (frame == 5) {
+      field->transform().Parent()->gameObject().SetActive(true);  // the tester opened the console
+      field->Focus();
+    }
+    if (frame == 10) w.InjectText("1");
+    if (frame == 11) w.InjectText("7");
+    if (frame == 12) w.InjectKey(frontend::Key::Backspace);
+    if (frame == 13) w.InjectKey(frontend::Key::P);  // a key of the typing while the field is focused
+    if (frame == 14) w.InjectText("p");
+    if (frame == 15) w.InjectKey(frontend::Key::Backspace);
+    if (frame == 16) w.InjectText("2");
+    if (frame == 20) {
+      typed = field->Text();
+      pausedWhileTyping = running->Paused();
+    }
+    if (frame == 25) w.InjectKey(frontend::Key::Return);
+    if (frame == 30) {
+      afterReturn = field->Text();
+      focusedAtEnd = field->IsFocused();
+    }
+  };
+  loop.Run(options);
+  EXPECT_EQ(typed, "12");
+  EXPECT_FALSE(pausedWhileTyping) << "P paused the game while the tester typed";
+  EXPECT_EQ(afterReturn, "12");
+  EXPECT_FALSE(focusedAtEnd) << "Return did not end the edit";
+}
+
+TEST_F(WindowLoopTest, WithoutVsyncTheLoopHoldsItselfToTheGamesSixtyFramesASecond) {
+  // The window of this test has no vsync; before the loop paced itself it ran at hundreds a second.
+  FixedFrames host(session);
+  frontend::WindowLoop loop(window, host, view);
+  frontend::LoopOptions options;
+  options.maxSeconds = 1.0;
+  options.beforeFrame = [](frontend::WindowLayer& w, int frame) {
+    if (frame == 1) w.InjectKey(frontend::Key::P);  // paused: the cheapest frames there are
+  };
+  const int frames = loop.Run(options);
+  EXPECT_LE(frames, 64);
+  EXPECT_GT(frames, 10);
 }
 
 }  // namespace

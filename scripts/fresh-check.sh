@@ -22,6 +22,9 @@
 #                  make test in parts), and "drop-debug" removes the build root's debug build, for a
 #                  machine short of disk between test-debug and test-asan
 #   FRESH_DEB      with FRESH_STEPS=install: the .deb to install (default: the build root's)
+#   FRESH_MIN_GB   free disk space it wants in FRESH_DIR before it starts (default: 16 for a run with
+#                  make test, whose debug and sanitizer builds take about 12 GB; 4 otherwise)
+# The roots are removed when the run passes; a failed run keeps them to look into (it says where).
 set -euo pipefail
 proj=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(bash "$proj/scripts/usable-cores.sh")}
@@ -34,6 +37,7 @@ started=$(date +%s)
 say() { echo "== fresh-check: $*"; }
 fail() {
   echo "fresh-check: FAILED at: $1 (after $(($(date +%s) - started)) s)" >&2
+  if [ -n "$(ls -A "$dir" 2>/dev/null)" ]; then echo "fresh-check: the roots are kept in $dir ($(du -sh "$dir" 2>/dev/null | cut -f1)); rm -rf it when done" >&2; fi
   exit 1
 }
 want() { [[ "$steps" == *" $1 "* ]]; }
@@ -57,6 +61,13 @@ host_sources=(/etc/apt/sources.list.d/*.sources)
 mirror=$(awk '/^URIs:/ {print $2; exit} /^deb / {print $2; exit}' "${host_sources[@]}")
 
 mkdir -p "$cache" "$dir"
+# A full disk fails a build in ways that look like anything else (and stops the machine's other work):
+# say so before starting.
+min_gb=${FRESH_MIN_GB:-$([[ "$steps" == *test* ]] && echo 16 || echo 4)}
+free_gb=$(($(df --output=avail -k "$dir" | tail -1) / 1024 / 1024))
+if [ "$free_gb" -lt "$min_gb" ]; then
+  fail "room: $dir has $free_gb GB free, the run wants $min_gb GB (FRESH_MIN_GB sets it)"
+fi
 if [ ! -s "$pristine" ]; then
   say "debootstrap bookworm (minbase, git, make) from $mirror into $cache"
   boot="$cache/boot.$$"
@@ -165,4 +176,5 @@ PLAY
 fi
 
 unmount_all
+rm -rf "$build" "$dir/install-root"
 say "passed in $(($(date +%s) - started)) s"

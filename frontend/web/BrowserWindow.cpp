@@ -173,11 +173,36 @@ int BrowserWindow::OnMouse(int type, const EmscriptenMouseEvent* event, void* se
 
 int BrowserWindow::OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
   auto& w = *static_cast<BrowserWindow*>(self);
-  if (event->repeat) return EM_FALSE;
   const std::string key = event->key;
+  // The keys of typing, for a focused text field (the QA console's): the game's TextFeed takes them
+  // only then, and the page keeps their own meaning (EM_FALSE).
+  if (key == "Backspace") {
+    w.InjectKey(Key::Backspace);
+    return EM_FALSE;
+  }
+  if (event->repeat) return EM_FALSE;
+  if (key == "Enter") {
+    w.InjectKey(Key::Return);
+    return EM_FALSE;
+  }
+  const auto characters = std::count_if(key.begin(), key.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  const bool typed = characters == 1 && !event->ctrlKey && !event->metaKey && !event->altKey;
+  if (typed && key != "p" && key != "P") {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Text;
+    e.text = key;
+    w.queue_.push_back(e);
+    return EM_FALSE;
+  }
   const Key k = key == "F1" ? Key::F1 : key == "p" || key == "P" ? Key::P : key == "Escape" ? Key::Escape : Key::Other;
   if (k == Key::Other) return EM_FALSE;  // the page's own keys (reload, zoom) keep working
   w.InjectKey(k);
+  if (k == Key::P) {
+    InputEvent e;  // its text too, for a focused field (which then takes the key instead of a pause)
+    e.kind = InputEvent::Kind::Text;
+    e.text = key;
+    w.queue_.push_back(e);
+  }
   return EM_TRUE;
 }
 

@@ -12,6 +12,7 @@
 
 #include "frontend/GameView.h"
 #include "frontend/PointerFeed.h"
+#include "frontend/TextFeed.h"
 #include "frontend/web/BrowserWindow.h"
 #include "web/src/BrowserStorage.h"
 #include "web/src/WebGame.h"
@@ -50,6 +51,8 @@ Page& ThePage() {
 void HandleEvents(Page& page) {
   frontend::InputEvent e;
   while (page.window.Poll(e)) {
+    // A focused text field (the QA console's, in tester mode) takes the keyboard first.
+    if (page.game->TakesPlayerInput() && frontend::TextFeed::Feed(page.game->Engine(), e)) continue;
     switch (e.kind) {
       case frontend::InputEvent::Kind::Resize:
         page.game->Resize(e.width, e.height);
@@ -105,6 +108,7 @@ void Frame() {
   const bool timed = page.game->Timing();
   if (!page.paused && !page.pageHeld) page.game->Frame(seconds);
   page.view->Render(page.game->Engine(), page.window.Width(), page.window.Height());
+  if (page.paused) page.view->DrawPaused(page.window.Width(), page.window.Height());
   if (timed) {
     // As the desktop's figure counts a frame: the game's tick, the drawing and the GL work finished.
     page.window.Finish();

@@ -18,7 +18,9 @@ packages=(
 # modules its tools load, the tools that fetch and unpack Debian source packages, headless chromium,
 # npm for the test driver, brotli for the precompressed files and fonttools for the labels' font subset).
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten node-acorn binaryen dpkg-dev xz-utils tcl chromium npm brotli python3-fonttools)
+  packages+=(emscripten node-acorn binaryen dpkg-dev xz-utils tcl chromium brotli python3-fonttools)
+  # A node installed from outside Debian brings its own npm and conflicts with Debian's.
+  if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 fi
 
 missing=()

@@ -360,7 +360,7 @@ int main(int argc, char** argv) {
     bench::Figure("fight.bytes_per_enemy", g_bytesPerEnemy);
     std::printf(
         "# fight.vs_plain_bullet_n*, fight.growth_ratio_2000_1000 depend on: the capsule/box and capsule/capsule\n"
-        "#   contact searches, the skipped look-ahead, four solver passes, islands joined by touch,\n"
+        "#   contact searches, four solver passes, islands joined by touch,\n"
         "#   deferred static pairs, contact reports only where someone listens, single-volume bodies without a\n"
         "#   compound (engine/physics/README.md); outside physics (about a tenth of the engine's frame) on:\n"
         "#   frame hook lists of live components only, limb clips shared with their last sample, each\n"

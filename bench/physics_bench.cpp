@@ -4,8 +4,8 @@
 // engine (components, placement sync, write-back, contact reports) and once written straight against
 // Bullet with its stock pieces and settings, in the same binary, so the two per-step times compare
 // directly. Then each of the engine's own pieces (see engine/physics/README.md) is measured against
-// the stock Bullet piece it replaces: the two contact searches on lasting pairs, the skipped
-// look-ahead and the four solver passes on the plain-Bullet chase.
+// the stock Bullet piece it replaces: the two contact searches on lasting pairs, the engine's world
+// and the four solver passes on the plain-Bullet chase.
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -110,7 +110,7 @@ class EngineChase {
 
 // --- straight on Bullet ------------------------------------------------------------------------
 
-// `World` is Bullet's stock world, or the engine's world with the look-ahead skipped; `passes` is the
+// `World` is Bullet's stock world, or the engine's world (SimulationWorld); `passes` is the
 // solver's count (Bullet's default is 10).
 template <class World = btDiscreteDynamicsWorld>
 class BulletChase {
@@ -227,10 +227,10 @@ std::map<std::string, double> g_pieceRatio;
 
 // The plain-Bullet chase at 1,000 with one piece of the engine's swapped in, against stock Bullet, in
 // turns, step by step.
-template <class World, class Stock = btDiscreteDynamicsWorld>
+template <class World>
 void ComparePiece(benchmark::State& state, const char* figure, int passes) {
   constexpr int n = 1000;
-  BulletChase<Stock> stock(n);
+  BulletChase<> stock(n);
   BulletChase<World> changed(n, passes);
   for (int i = 0; i < kWarmUpSteps; ++i) {
     stock.Step();
@@ -250,31 +250,12 @@ void ComparePiece(benchmark::State& state, const char* figure, int passes) {
   state.counters["ratio"] = g_pieceRatio[figure];
 }
 
-void BM_SkipLookAhead(benchmark::State& state) {
-  ComparePiece<engine::physics_detail::SimulationWorld>(state, "physics.skip_lookahead_vs_stock_n1000", 10);
+// The engine's world (islands joined by touch, solved without point-less manifolds, resting in
+// place) on the plain chase, against stock Bullet's.
+void BM_SimulationWorld(benchmark::State& state) {
+  ComparePiece<engine::physics_detail::SimulationWorld>(state, "physics.simulation_world_vs_stock_n1000", 10);
 }
-BENCHMARK(BM_SkipLookAhead)->Iterations(kMeasuredSteps)->Unit(benchmark::kMicrosecond);
-
-// The engine's world with Bullet's own look-ahead put back (predicted placements and predictive
-// contacts every step), everything else the same: what skipping it alone is worth.
-class LookAheadWorld : public engine::physics_detail::SimulationWorld {
- public:
-  using SimulationWorld::SimulationWorld;
-
- protected:
-  void predictUnconstraintMotion(btScalar timeStep) override {
-    btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
-  }
-  void createPredictiveContacts(btScalar timeStep) override {
-    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
-  }
-};
-
-void BM_SkipLookAheadAlone(benchmark::State& state) {
-  ComparePiece<engine::physics_detail::SimulationWorld, LookAheadWorld>(state,
-                                                                        "physics.skip_lookahead_vs_with_it_n1000", 10);
-}
-BENCHMARK(BM_SkipLookAheadAlone)->Iterations(kMeasuredSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulationWorld)->Iterations(kMeasuredSteps)->Unit(benchmark::kMicrosecond);
 
 void BM_FourSolverPasses(benchmark::State& state) {
   ComparePiece<btDiscreteDynamicsWorld>(state, "physics.four_solver_passes_vs_ten_n1000", 4);

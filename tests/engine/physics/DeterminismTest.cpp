@@ -180,7 +180,7 @@ TEST(PhysicsDeterminism, SameSceneSameInputsSamePlacementsBitForBit) {
 // engine's physics that alters play shows here. A change that alters play on purpose updates the
 // number in the same commit and says why.
 TEST(PhysicsDeterminism, AFixedSceneEndsInThePinnedState) {
-  constexpr std::uint64_t kPinned = 0xae01d001237caecaull;
+  constexpr std::uint64_t kPinned = 0xb0af37059e2fb01aull;
   const std::vector<float> state = RunScene(300);
   EXPECT_EQ(Hash(state), kPinned) << "0x" << std::hex << Hash(state);
 }

@@ -79,10 +79,13 @@ TEST_P(WindowWithoutADisplay, EndsAtOnceSayingWhatIsMissing) {
   ASSERT_FALSE(GetParam().display == "silent" && display.empty()) << "no port to listen on";
   std::string message = GetParam().message;
   if (const auto at = message.find("{display}"); at != std::string::npos) message.replace(at, 9, display);
-  const std::map<std::string, std::string> env{{"HOME", (folder.Path() / "home").string()},
-                                               {"DISPLAY", display},
-                                               {"WAYLAND_DISPLAY", GetParam().wayland},
-                                               {"SDL_VIDEODRIVER", ""}};
+  const std::map<std::string, std::string> env{
+      {"HOME", (folder.Path() / "home").string()},
+      {"DISPLAY", display},
+      {"WAYLAND_DISPLAY", GetParam().wayland},
+      {"SDL_VIDEODRIVER", ""},
+      // SDL's X11 back-end leaves D-Bus's allocations behind.
+      {"LSAN_OPTIONS", "suppressions=" SWINGRUN_SOURCE_DIR "/tests/frontend/lsan.supp"}};
   ChildProcess game(SWINGRUN_EXE, GetParam().args, env, folder.Path().string());
   // It gives up within 5 s; the rest is room for starting a process on a busy machine.
   EXPECT_EQ(game.Wait(10s), 1) << game.Out() << game.Err();

@@ -22,7 +22,8 @@ namespace engine {
 // Every member is required but "music" (none: the level runs without music). The fog starts
 // `fogStart` metres from the camera and hides everything from `fogEnd` on; the light direction is
 // where the light goes (its y below 0: from above). The finish arena's floor takes "arena" and the
-// finish line's squares "accent" and "accentDark".
+// finish line's squares "accent" and "accentDark"; so does every object whose material is named
+// "theme/accent", "theme/accentDark" or "theme/arena" (the finish's weapon case).
 struct Theme {
   Color track{0.96f, 0.55f, 0.45f};
   Color trackEdge{0.7f, 0.28f, 0.3f};

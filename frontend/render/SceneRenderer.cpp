@@ -27,11 +27,26 @@ namespace frontend {
 namespace {
 
 constexpr std::uint32_t kTransparent = 1u << 31;
+constexpr std::uint32_t kNoShadow = 1u << 30;  // drawn, but casts no shadow (the ground, the finish line)
+constexpr std::uint32_t kMeshBits = kNoShadow - 1;
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowRadius = 24.0f;  // metres of the level around the focus that the map covers
 constexpr float kWaterDepth = 2.5f;
 
-engine::Vec4 ColorOf(const engine::Renderer& r) {
+// A material named theme/accent, theme/accentDark or theme/arena draws in the level theme's colour of
+// that name (the finish's box), keeping its own alpha; any other in its own colour.
+engine::Vec4 ColorOf(const engine::Renderer& r, const Palette& palette) {
   const engine::Material* m = r.DrawnMaterial();
-  return m ? m->color.ToVec4() : engine::Vec4(1.0f);
+  if (!m) return engine::Vec4(1.0f);
+  const std::string& name = m->name;
+  if (name.size() > 6 && name.compare(0, 6, "theme/") == 0) {
+    const engine::Vec4* themed = name == "theme/accent"       ? &palette.finishLight
+                                 : name == "theme/accentDark" ? &palette.finishDark
+                                 : name == "theme/arena"      ? &palette.arena
+                                                              : nullptr;
+    if (themed) return engine::Vec4(engine::Vec3(*themed), m->color.a);
+  }
+  return m->color.ToVec4();
 }
 
 void SetVec3(const ShaderProgram& p, const char* name, const engine::Vec3& v) {
@@ -48,6 +63,8 @@ SceneRenderer::~SceneRenderer() {
   if (flatVao_) glDeleteVertexArrays(1, &flatVao_);
   if (flatVbo_) glDeleteBuffers(1, &flatVbo_);
   if (flatIbo_) glDeleteBuffers(1, &flatIbo_);
+  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
 }
 
 bool SceneRenderer::Init(const std::string& meshFolder, std::string* error) {
@@ -55,6 +72,30 @@ bool SceneRenderer::Init(const std::string& meshFolder, std::string* error) {
   if (!shadow_.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   if (!flat_.Build(shaders::kFlatVertex, shaders::kFlatFragment, error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+  // The shadow map: a depth texture that compares as it is sampled. Without it the light casts no
+  // shadow, and everything else is drawn as before.
+  glGenTextures(1, &shadowDepth_);
+  glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  shadowsOn_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   meshes_ = std::make_unique<MeshLibrary>(meshFolder);
   box_ = meshes_->Add(MakeBox());
   sphere_ = meshes_->Add(MakeSphere());
@@ -102,7 +143,7 @@ engine::Mat4 SceneRenderer::DrawnWorld(engine::GameObject& go) {
 
 void SceneRenderer::AddMesh(int mesh, const engine::Mat4& model, const engine::Vec4& color) {
   Item item;
-  item.key = static_cast<std::uint32_t>(mesh) | (color.a < 0.999f ? kTransparent : 0u);
+  item.key = static_cast<std::uint32_t>(mesh) | (color.a < 0.999f ? kTransparent : 0u) | (casting_ ? 0u : kNoShadow);
   item.instance.model = model;
   item.instance.color = color;
   items_.push_back(item);
@@ -252,6 +293,7 @@ void SceneRenderer::PlaceShadows() {
     item.instance.model = glm::scale(glm::translate(engine::Mat4(1.0f), engine::Vec3(feet.x, top + 0.015f, feet.z)),
                                      engine::Vec3(size, 1.0f, size));
     item.instance.color = palette_.shadow;
+    if (shadowsOn_) item.instance.color.a *= 0.55f;  // the light's own shadow does the rest
     item.instance.color.a *= std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f);
     shadows_.push_back(item);
   }
@@ -326,7 +368,7 @@ void SceneRenderer::Collect(engine::GameObject& go) {
   }
   if (piece && !piece->Mesh().Empty() && !dynamic_cast<engine::MeshRenderer*>(renderer)) {
     // A cut piece, in the colour of what it was cut from (its plain renderer's).
-    const engine::Vec4 color = renderer ? ColorOf(*renderer) : palette_.piece;
+    const engine::Vec4 color = renderer ? ColorOf(*renderer, palette_) : palette_.piece;
     const engine::ConvexMesh& m = piece->Mesh();
     const engine::Mat4 world = DrawnWorld(go);
     for (size_t f = 0; f < m.FaceCount(); ++f) {
@@ -335,7 +377,7 @@ void SceneRenderer::Collect(engine::GameObject& go) {
       AppendConvex(pieceData_, m.Vertices(), face, offsets, world, color);
     }
   } else if (renderer) {
-    const engine::Vec4 color = ColorOf(*renderer);
+    const engine::Vec4 color = ColorOf(*renderer, palette_);
     auto* meshRenderer = dynamic_cast<engine::MeshRenderer*>(renderer);
     int mesh = -1;
     if (meshRenderer && !meshRenderer->Mesh().empty()) mesh = meshes_->Resolve(meshRenderer->Mesh());
@@ -353,11 +395,14 @@ void SceneRenderer::Collect(engine::GameObject& go) {
       auto* collider = engine::ComponentCast<engine::Collider>(c.get());
       if (!collider || collider->IsDestroyed() || !collider->Enabled()) continue;
       if (!collider->IsTrigger()) {
+        casting_ = false;
         AddGround(*collider, world, &go == arena_ ? palette_.arena : palette_.ground);
         grounds_.push_back(collider->WorldBounds());
       } else if (go.CompareTag("Finish")) {
+        casting_ = false;
         AddFinish(*collider, world);
       }
+      casting_ = true;
     }
   }
   if (skeleton) AddShadow(*skeleton);
@@ -376,22 +421,87 @@ void SceneRenderer::DrawSky() {
   glEnable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::DrawItems(RenderStats& stats) {
+void SceneRenderer::UploadItems(RenderStats& stats) {
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
   upload_.clear();
   for (const Item& item : items_) upload_.push_back(item.instance);
   for (const Item& item : shadows_) upload_.push_back(item.instance);
+  // The cut pieces' identity instance sits right after everything else in the instance buffer.
+  upload_.push_back(MeshInstance{});
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   if (upload_.size() > instanceCapacity_) {
     instanceCapacity_ = upload_.size() * 2;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
                  GL_DYNAMIC_DRAW);
   }
-  if (!upload_.empty()) {
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(MeshInstance)), upload_.data());
-  }
-  stats.instances += static_cast<int>(upload_.size());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(MeshInstance)), upload_.data());
+  stats.instances += static_cast<int>(upload_.size() - 1);
+  if (!pieceData_.Empty()) pieces_.Upload(pieceData_);
+}
 
+void SceneRenderer::PlaceLight() {
+  // The map covers a square of the level around the point of the ground the camera looks at, seen
+  // along the light; its centre moves in whole texels so that the shadows' edges do not crawl.
+  const engine::Vec3 forward = camera_.Get() ? camera_.Get()->transform().Forward() : engine::Vec3(0, 0, 1);
+  engine::Vec3 focus = cameraPosition_ + forward * 14.0f;
+  if (forward.y < -0.05f) focus = cameraPosition_ + forward * std::min(cameraPosition_.y / -forward.y, 40.0f);
+  focus.y = 0.0f;
+  const engine::Vec3 d = glm::normalize(palette_.lightDirection);
+  const engine::Vec3 up = std::abs(d.y) > 0.99f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
+  // Left-handed like the engine's cameras, so that faces wind as they do in the picture.
+  const engine::Mat4 view = glm::lookAtLH(-d, engine::Vec3(0.0f), up);
+  engine::Vec3 at = engine::Vec3(view * engine::Vec4(focus, 1.0f));
+  const float texel = 2.0f * kShadowRadius / static_cast<float>(kShadowMapSize);
+  at.x = std::floor(at.x / texel) * texel;
+  at.y = std::floor(at.y / texel) * texel;
+  const engine::Mat4 projection = glm::orthoLH_NO(at.x - kShadowRadius, at.x + kShadowRadius, at.y - kShadowRadius,
+                                                  at.y + kShadowRadius, at.z - 60.0f, at.z + 60.0f);
+  lightMatrix_ = projection * view;
+}
+
+void SceneRenderer::DrawShadowMap(RenderStats& stats) {
+  if (!shadowsOn_) return;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Only the faces turned away from the light: half the work, and a lit surface never shades itself.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glFrontFace(GL_CW);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 2.0f);
+  depth_.Use();
+  glUniformMatrix4fv(depth_.Uniform("uLightMatrix"), 1, GL_FALSE, &lightMatrix_[0][0]);
+  size_t i = 0;
+  while (i < items_.size()) {
+    const std::uint32_t key = items_[i].key;
+    size_t j = i;
+    while (j < items_.size() && items_[j].key == key) ++j;
+    if (!(key & (kNoShadow | kTransparent))) {
+      meshes_->Mesh(static_cast<int>(key & kMeshBits)).DrawInstanced(instanceBuffer_, i, j - i);
+      ++stats.drawCalls;
+    }
+    i = j;
+  }
+  if (!pieceData_.Empty()) {
+    pieces_.DrawInstanced(instanceBuffer_, upload_.size() - 1, 1);
+    ++stats.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void SceneRenderer::DrawItems(RenderStats& stats) {
   lit_.Use();
   glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection_[0][0]);
   SetVec3(lit_, "uLightDirection", palette_.lightDirection);
@@ -401,6 +511,11 @@ void SceneRenderer::DrawItems(RenderStats& stats) {
   SetVec3(lit_, "uCamera", cameraPosition_);
   SetVec3(lit_, "uFogColor", palette_.fog);
   glUniform2f(lit_.Uniform("uFog"), palette_.fogStart, palette_.fogEnd);
+  glUniformMatrix4fv(lit_.Uniform("uLightMatrix"), 1, GL_FALSE, &lightMatrix_[0][0]);
+  glUniform1i(lit_.Uniform("uShadowMap"), 0);
+  glUniform1f(lit_.Uniform("uShadowTexel"), shadowsOn_ ? 1.0f / static_cast<float>(kShadowMapSize) : 0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowDepth_ : 0);
 
   // Opaque batches first, then the cut pieces, then see-through batches over them.
   size_t i = 0;
@@ -409,20 +524,7 @@ void SceneRenderer::DrawItems(RenderStats& stats) {
     if (piecesDrawn) return;
     piecesDrawn = true;
     if (pieceData_.Empty()) return;
-    pieces_.Upload(pieceData_);
-    MeshInstance identity;
-    // The identity instance sits right after everything else in the instance buffer.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (upload_.size() + 1 > instanceCapacity_) {
-      instanceCapacity_ = (upload_.size() + 1) * 2;
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
-                   GL_DYNAMIC_DRAW);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(MeshInstance)),
-                      upload_.data());
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(upload_.size() * sizeof(MeshInstance)), sizeof(MeshInstance),
-                    &identity);
-    pieces_.DrawInstanced(instanceBuffer_, upload_.size(), 1);
+    pieces_.DrawInstanced(instanceBuffer_, upload_.size() - 1, 1);
     ++stats.drawCalls;
   };
   while (i < items_.size()) {
@@ -435,12 +537,13 @@ void SceneRenderer::DrawItems(RenderStats& stats) {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    meshes_->Mesh(static_cast<int>(key & ~kTransparent)).DrawInstanced(instanceBuffer_, i, j - i);
+    meshes_->Mesh(static_cast<int>(key & kMeshBits)).DrawInstanced(instanceBuffer_, i, j - i);
     ++stats.drawCalls;
     i = j;
   }
   drawPieces();
   glDepthMask(GL_TRUE);
+  glBindTexture(GL_TEXTURE_2D, 0);
 
   if (!shadows_.empty()) {
     glEnable(GL_BLEND);
@@ -498,10 +601,12 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height, RenderSt
   palette_ = theme ? Palette::FromTheme(*theme) : Palette{};
   arena_ = theme ? themes->Active()->Arena() : nullptr;
   glViewport(0, 0, width, height);
-  glClearColor(palette_.skyHorizon.r, palette_.skyHorizon.g, palette_.skyHorizon.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky();
-  ++stats.drawCalls;
+  auto clearToSky = [&] {
+    glClearColor(palette_.skyHorizon.r, palette_.skyHorizon.g, palette_.skyHorizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky();
+    ++stats.drawCalls;
+  };
 
   // The main camera is looked up again only when the one of the last frame is gone (the look-up allocates).
   engine::Camera* camera = camera_.Get();
@@ -509,7 +614,10 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height, RenderSt
     camera = engine::Camera::Main(engine);
     camera_ = camera;
   }
-  if (!camera) return;
+  if (!camera) {
+    clearToSky();
+    return;
+  }
   viewProjection_ = camera->ProjectionMatrix() * camera->ViewMatrix();
   const engine::Transform& eye = camera->transform();
   cameraPosition_ = eye.Position();
@@ -525,13 +633,20 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height, RenderSt
   flatVertices_.clear();
   flatIndices_.clear();
   // The water or the ground below the level, following the camera.
+  casting_ = false;
   AddMesh(
       quad_,
       glm::scale(glm::translate(engine::Mat4(1.0f), engine::Vec3(cameraPosition_.x, -kWaterDepth, cameraPosition_.z)),
                  engine::Vec3(600.0f, 1.0f, 600.0f)),
       palette_.below);
+  casting_ = true;
   engine.ForEachObject([self = this](engine::GameObject& go) { self->Collect(go); });
   PlaceShadows();
+  UploadItems(stats);
+  // The shadow map first, then the picture.
+  PlaceLight();
+  DrawShadowMap(stats);
+  clearToSky();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

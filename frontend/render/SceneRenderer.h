@@ -44,8 +44,12 @@ struct RenderStats {
 //   - cut pieces draw their own closed convex meshes, in their renderer's colour if they have one; the
 //     level's static colliders that no renderer claims draw as the ground, the finish trigger as a
 //     chequered line;
-//   - characters (objects with a skeleton) get a soft round shadow on the ground below them, below
-//     their hips once they lie as ragdolls;
+//   - one directional light (the level theme's) casts shadows: what moves (the hero, the enemies, the
+//     weapon, cut pieces, props) is drawn into a shadow map from the light, over a square of the
+//     level around where the camera looks, and the lit surfaces behind it keep only their ambient
+//     light; characters (objects with a skeleton) also get a faint round contact shadow below them,
+//     below their hips once they lie as ragdolls;
+//   - distance fog in the theme's colour hides the far end of the track;
 //   - particles draw as camera-facing quads, line renderers as ribbons facing the camera.
 // Moving bodies are drawn between their last two physics steps (BodyPoseHistory). Everything of one
 // mesh is one instanced draw; a warm frame allocates nothing.
@@ -89,6 +93,9 @@ class SceneRenderer {
             bool round);
   engine::Mat4 DrawnWorld(engine::GameObject& go);
 
+  void UploadItems(RenderStats& stats);
+  void PlaceLight();
+  void DrawShadowMap(RenderStats& stats);
   void DrawSky();
   void DrawItems(RenderStats& stats);
   void DrawFlat(const std::vector<FlatVertex>& vertices, const std::vector<std::uint32_t>& indices, bool additive,
@@ -101,6 +108,11 @@ class SceneRenderer {
   ShaderProgram shadow_;
   ShaderProgram flat_;
   ShaderProgram sky_;
+  ShaderProgram depth_;
+  GLuint shadowFramebuffer_ = 0, shadowDepth_ = 0;
+  bool shadowsOn_ = false;  // the shadow map could be made
+  bool casting_ = true;     // what is added now casts a shadow
+  engine::Mat4 lightMatrix_{1.0f};
   int box_ = -1, sphere_ = -1, cylinder_ = -1, quad_ = -1;
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;

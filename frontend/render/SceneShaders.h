@@ -3,7 +3,8 @@
 namespace frontend::shaders {
 
 // Lit meshes: per-vertex position, normal and colour; per-instance world matrix and colour. One
-// directional light, a sky/ground ambient, a soft rim and distance fog towards the horizon colour.
+// directional light whose shadow map (uShadowMap, drawn from the light by kDepth*) darkens what lies
+// behind a caster, a sky/ground ambient, a soft rim and distance fog towards the theme's fog colour.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,13 +15,16 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProjection;
+uniform mat4 uLightMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+out vec4 vLight;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vLight = uLightMatrix * world;
   vNormal = mat3(model) * aNormal;
   vColor = aColor * aTint;
   gl_Position = uViewProjection * world;
@@ -31,6 +35,9 @@ inline constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
+in vec4 vLight;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;  // 0: no shadow map this frame
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientTop;
@@ -44,13 +51,39 @@ void main() {
   vec3 l = normalize(-uLightDirection);
   vec3 v = normalize(uCamera - vWorld);
   float diffuse = max(dot(n, l), 0.0);
+  // In the light's shadow where the map holds something nearer the light (two filtered taps).
+  float lit = 1.0;
+  vec3 s = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (uShadowTexel > 0.0 && diffuse > 0.0 && all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0)))) {
+    float bias = 0.0008 + 0.002 * (1.0 - diffuse);
+    vec2 o = vec2(uShadowTexel * 0.75, -uShadowTexel * 0.35);
+    lit = 0.5 * (texture(uShadowMap, vec3(s.xy + o, s.z - bias)) + texture(uShadowMap, vec3(s.xy - o, s.z - bias)));
+  }
   vec3 ambient = mix(uAmbientBottom, uAmbientTop, n.y * 0.5 + 0.5);
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
-  float shine = pow(max(dot(reflect(-l, n), v), 0.0), 24.0) * 0.18;
-  vec3 color = vColor.rgb * (ambient + uLightColor * diffuse) + vec3(rim + shine);
+  float shine = pow(max(dot(reflect(-l, n), v), 0.0), 24.0) * 0.18 * lit;
+  vec3 color = vColor.rgb * (ambient + uLightColor * diffuse * lit) + vec3(rim + shine);
   float fog = clamp((length(uCamera - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }
+)";
+
+// The shadow map: the depth of what casts a shadow, seen from the light.
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightMatrix;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  gl_Position = uLightMatrix * model * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+void main() {}
 )";
 
 // Round soft shadows: the ground square of each instance, darkest at its centre.

@@ -25,9 +25,25 @@ void StickChecker::OnCollisionEnter(const engine::Collision& collision) {
   const engine::ContactPoint contact = collision.contacts[0];
   EnemyBrain* brain = other->GetComponentInParent<EnemyBrain>();
   if (!brain) return;
-  engine().GetSystem<engine::AudioSystem>().Play("hit");
+  engine().GetSystem<engine::AudioSystem>().Play(HitSound(), glm::length(collision.relativeVelocity));
   brain->Death(contact.normal);
   SpawnHitEffect(contact.point);
+}
+
+const char* StickChecker::HitSound() {
+  const LevelController* level = LevelController::Instance();
+  switch (level ? level->Weapon() : Weapons::SimpleStick) {
+    case Weapons::Thor_Hammer:
+      return "hit_hammer";
+    case Weapons::Sword:
+    case Weapons::Sword_Simple:
+      return "cut";
+    case Weapons::Dildo:
+      return "hit_soft";
+    case Weapons::SimpleStick:
+      break;
+  }
+  return "hit";
 }
 
 void StickChecker::SpawnHitEffect(const engine::Vec3& point) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
@@ -102,6 +103,7 @@ void LevelController::StartPlay() {
 }
 
 void LevelController::StartFinish() {
+  engine().GetSystem<engine::AudioSystem>().Play("finish");
   OnStartFinish.Invoke();
   if (engine::VirtualCamera* high = _highCamera.Get()) high->Priority(11);
   // Each spawner is asked for 3 L + 15 enemies, L read again for each; with S spawners asked, the

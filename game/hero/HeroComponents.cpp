@@ -16,6 +16,7 @@
 #include "game/hero/BallDrag.h"
 #include "game/hero/CameraConstantWidth.h"
 #include "game/hero/CameraParallax.h"
+#include "game/hero/Footfalls.h"
 #include "game/hero/ForceLineController.h"
 #include "game/hero/ForceParticles.h"
 #include "game/hero/ForceParticlesController.h"
@@ -58,6 +59,7 @@ void RegisterHeroComponents(engine::ComponentRegistry& registry) {
   using engine::FieldRange;
 
   registry.Add(ComponentType<InputSystem>("InputSystem"));
+  Footfalls::RegisterType(registry);
   registry.Add(ComponentType<StartPlayJostick>("StartPlayJostick"));
 
   registry.Add(ComponentType<PlayerMove>("PlayerMove")

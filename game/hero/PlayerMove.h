@@ -34,6 +34,8 @@ class PlayerMove : public engine::Component {
   void Rotate(Side side);
   // Starts the run (subscribed to the level controller's OnStartPlay).
   void StartRun();
+  // He runs: the run started, and he neither died nor finished.
+  bool IsRunning() const { return _isRunAvialable && !_isDead && !_isFinished; }
 
   void Start() override;
   void Update() override;

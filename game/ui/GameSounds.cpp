@@ -41,7 +41,9 @@ void GameSounds::ApplySoundSetting(bool soundEnabled) {
 }
 
 void GameSounds::OnLevelEnd(bool playerWon) {
-  engine().GetSystem<engine::AudioSystem>().Play(playerWon ? "win" : "lose");
+  auto& audio = engine().GetSystem<engine::AudioSystem>();
+  if (!playerWon) audio.Play("death");
+  audio.Play(playerWon ? "win" : "lose");
 }
 
 void GameSounds::OnButton() { engine().GetSystem<engine::AudioSystem>().Play("tap"); }

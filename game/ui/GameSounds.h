@@ -12,9 +12,12 @@ class ComponentRegistry;
 
 // The game's sound follows the player's stored sound choice: off silences it at once and keeps it off,
 // also from the start of the next run. On top it plays the sounds of the screens: the win or the lose
-// jingle when a level ends ("win", "lose") and a tap for every press of a button of the main scene
+// jingle when a level ends ("win", "lose", and the hero's "death" with a loss) and a tap for every press of a button of
+// the main scene
 // ("tap"). The play sounds are played where they happen: the weapon's swing ("swing", by its speed),
-// its hits ("hit"), kills ("kill") and every coin that lands in the counter ("coin").
+// its hits ("hit", "hit_hammer", "cut", "hit_soft" by weapon), kills ("kill"), an enemy that lands in
+// the water or on the ground below ("splash", "thud"), the hero's footfalls ("step"), the finish line
+// ("finish"), a praise word ("praise") and every coin that lands in the counter ("coin").
 class GameSounds : public engine::Component {
  public:
   void Awake() override;

@@ -1,5 +1,6 @@
 #include "game/ui/PerfectController.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentType.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@ void PerfectController::Show() {
     _text->Text(_phrezes[static_cast<size_t>(index)]);
   }
   StartRoutine(Showing());
+  engine().GetSystem<engine::AudioSystem>().Play("praise");
 }
 
 engine::Routine PerfectController::Showing() {

@@ -24,7 +24,8 @@ TEST(SoundContent, TheShippedSoundsHoldEverySoundTheGamePlays) {
   engine::SoundLibrary sounds;
   library->LoadSounds(sounds);
   for (auto& p : library->Problems()) ADD_FAILURE() << p.ToString();
-  for (const char* name : {"swing", "hit", "kill", "coin", "win", "lose", "tap"}) {
+  for (const char* name : {"swing", "hit", "hit_hammer", "cut", "hit_soft", "kill", "splash", "thud", "step", "death",
+                           "praise", "finish", "coin", "win", "lose", "tap"}) {
     const engine::SoundLibrary::Sound* sound = sounds.Find(name);
     ASSERT_NE(sound, nullptr) << name;
     EXPECT_GT(sound->clip->Duration(), 0.0f) << name;

@@ -26,8 +26,14 @@ class AudioDevice {
   virtual bool Open(std::string& error) = 0;
   // Starts a sound; it plays to its end unless stopped.
   virtual void Play(const SoundVoice& voice) = 0;
-  // Silences every sound at once.
+  // Silences every sound at once (the music too).
   virtual void StopAll() = 0;
+  // Starts a clip that loops without a gap until StopMusic, at `voice.gain`, in place of any music
+  // that played. A device without music plays none.
+  virtual void PlayMusic(const SoundVoice& /*voice*/) {}
+  // The loudness of the music now (ducked under effects, faded at a level's end).
+  virtual void MusicGain(float /*gain*/, double /*time*/) {}
+  virtual void StopMusic() {}
   // Releases the output; no call follows but the destructor.
   virtual void Close() {}
   // What the output is, for the log ("recorder", the sound card's name).

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Engine.h"
@@ -47,9 +48,82 @@ AudioDevice* AudioSystem::Device() {
 void AudioSystem::Enabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
-  if (on) return;
+  if (on) {
+    // The music that was playing starts again.
+    if (!music_.empty()) {
+      const std::string name = music_;
+      music_.clear();
+      PlayMusic(name);
+    }
+    return;
+  }
   voices_.clear();
+  musicOn_ = false;
   if (AudioDevice* device = Device()) device->StopAll();
+}
+
+void AudioSystem::PlayMusic(std::string_view name) {
+  const bool fading = fadeStart_ >= 0.0;
+  if (name == music_ && !fading && (musicOn_ || !enabled_)) return;
+  const SoundLibrary::Sound* sound = sounds_.Find(name);
+  if (!sound || !sound->clip) {
+    if (!sounds_.Empty() && unknownLogged_.emplace(name).second) {
+      Log::Warning("audio: there is no music '" + std::string(name) + "' (content/" + std::string(name) + ".json)");
+    }
+    StopMusic();
+    return;
+  }
+  music_ = std::string(name);
+  fadeStart_ = -1.0;
+  musicOn_ = false;
+  if (!enabled_) return;
+  AudioDevice* device = Device();
+  if (!device) return;
+  sentGain_ = sound->mix.gain * duck_;
+  device->PlayMusic(SoundVoice{music_, sound->clip, sentGain_, 1.0f, engine_.Time().time});
+  musicOn_ = true;
+}
+
+void AudioSystem::FadeOutMusic(float seconds) {
+  if (music_.empty() || fadeStart_ >= 0.0) return;
+  if (seconds <= 0.0f) {
+    StopMusic();
+    return;
+  }
+  fadeStart_ = engine_.Time().time;
+  fadeLength_ = seconds;
+}
+
+void AudioSystem::StopMusic() {
+  if (musicOn_) {
+    if (AudioDevice* device = Device()) device->StopMusic();
+  }
+  music_.clear();
+  musicOn_ = false;
+  fadeStart_ = -1.0;
+}
+
+void AudioSystem::AfterFrame() {
+  if (!musicOn_) return;
+  const double now = engine_.Time().time;
+  // The duck eases down and back up over about a tenth of a second.
+  const float target = now < duckUntil_ ? kDuckGain : 1.0f;
+  const float step = std::clamp(engine_.Time().frameDeltaTime * 10.0f, 0.0f, 1.0f);
+  duck_ += (target - duck_) * step;
+  if (std::abs(duck_ - target) < 0.01f) duck_ = target;
+  float fade = 1.0f;
+  if (fadeStart_ >= 0.0) {
+    fade = 1.0f - static_cast<float>((now - fadeStart_) / fadeLength_);
+    if (fade <= 0.0f) {
+      StopMusic();
+      return;
+    }
+  }
+  const SoundLibrary::Sound* sound = sounds_.Find(music_);
+  const float gain = (sound ? sound->mix.gain : 1.0f) * duck_ * fade;
+  if (std::abs(gain - sentGain_) < 1e-3f) return;
+  sentGain_ = gain;
+  if (AudioDevice* device = Device()) device->MusicGain(gain, now);
 }
 
 bool AudioSystem::Play(std::string_view name, float intensity) {
@@ -90,6 +164,7 @@ bool AudioSystem::Play(std::string_view name, float intensity) {
     last->second = now;
   }
   device->Play(SoundVoice{std::string(name), sound->clip, gain, pitch, now});
+  if (gain >= kDuckFrom) duckUntil_ = now + kDuckHold;  // footfalls and other murmurs do not duck it
   return true;
 }
 

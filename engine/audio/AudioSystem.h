@@ -20,6 +20,8 @@ class Engine;
 //     more than kMaxVoices sounds in all, play at once: a burst of coins is a ripple, not a roar.
 //   - A sound with an intensity range grows louder and higher with the intensity it is played at and
 //     is not played below the range.
+//   - Music loops underneath (PlayMusic), ducked for a moment under every louder effect, faded out
+//     on request and silenced with everything else when sound is switched off.
 // Until a device is set, sounds go to a recorder (headless runs and tests hear them there). A device
 // that does not open leaves the game silent; that is logged once.
 class AudioSystem : public System {
@@ -41,7 +43,23 @@ class AudioSystem : public System {
   void Enabled(bool on);
 
   // Starts the sound `name`; false when it is not played (off, unknown, too soon, too many, too weak).
+  // The music ducks under it for a moment.
   bool Play(std::string_view name, float intensity = 1.0f);
+
+  // Loops the music `name` (a sound of the library, "music/coast") from its start; the same music
+  // already playing, and not fading out, plays on. Off, it is remembered and starts when sound is on
+  // again. An unknown name stops the music.
+  void PlayMusic(std::string_view name);
+  // Fades the music out over `seconds` of game time, then stops it.
+  void FadeOutMusic(float seconds);
+  void StopMusic();
+  // The music playing or waiting for sound to be switched on; "" for none.
+  const std::string& Music() const { return music_; }
+
+  static constexpr float kDuckGain = 0.45f;  // the music under an effect
+  static constexpr float kDuckHold = 0.25f;  // seconds after an effect starts
+  static constexpr float kDuckFrom = 0.25f;  // the effects played at least this loud duck it
+  void AfterFrame() override;
 
   void Shutdown() override;
 
@@ -60,6 +78,13 @@ class AudioSystem : public System {
   std::vector<Voice> voices_;
   std::vector<std::pair<std::string, double>> lastStart_;
   std::set<std::string, std::less<>> unknownLogged_;
+  std::string music_;
+  bool musicOn_ = false;  // started on the device
+  double duckUntil_ = -1.0;
+  float duck_ = 1.0f;
+  double fadeStart_ = -1.0;
+  float fadeLength_ = 0.0f;
+  float sentGain_ = -1.0f;
 };
 
 }  // namespace engine

@@ -24,10 +24,25 @@ class RecordingAudioDevice : public AudioDevice {
 
   bool Open(std::string&) override { return true; }
   void Play(const SoundVoice& voice) override;
-  void StopAll() override { ++stops_; }
+  void StopAll() override {
+    ++stops_;
+    music_.clear();
+  }
+  void PlayMusic(const SoundVoice& voice) override;
+  void MusicGain(float gain, double time) override;
+  void StopMusic() override { music_.clear(); }
   std::string Name() const override { return "recorder"; }
 
   const std::deque<Played>& Entries() const { return played_; }
+  // The music that loops now ("" for none), and how loud; every change of that loudness with its time.
+  const std::string& Music() const { return music_; }
+  float MusicGainNow() const { return musicGain_; }
+  struct GainChange {
+    double time = 0.0;
+    float gain = 0.0f;
+  };
+  const std::deque<GainChange>& MusicGains() const { return musicGains_; }
+  int MusicStarts() const { return musicStarts_; }
   // How many starts of the sound of that name are kept.
   int Count(std::string_view name) const;
   size_t Total() const { return total_; }
@@ -38,6 +53,11 @@ class RecordingAudioDevice : public AudioDevice {
   std::deque<Played> played_;
   size_t total_ = 0;
   int stops_ = 0;
+  std::string music_;
+  float musicGain_ = 0.0f;
+  double lastTime_ = 0.0;
+  int musicStarts_ = 0;
+  std::deque<GainChange> musicGains_;
 };
 
 }  // namespace engine

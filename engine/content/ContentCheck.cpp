@@ -85,9 +85,17 @@ ContentCheck::Result ContentCheck::Run(const fs::path& root, const ComponentRegi
   }
   SoundLibrary sounds;
   library->LoadSounds(sounds);
+  library->LoadMusic(sounds);
   ThemeLibrary themes;
   library->LoadThemes(themes);
   result.problems = library->Problems();
+  for (const auto& [name, theme] : themes.All()) {
+    if (!theme.music.empty() && !sounds.Find("music/" + theme.music)) {
+      result.problems.push_back({"themes/" + name + ".json", "", "music",
+                                 "names the music '" + theme.music + "', which the content does not hold (music/" +
+                                     theme.music + ".json is missing or refused)"});
+    }
+  }
   for (const std::string& name : AssetNames(root / "scenes")) CheckThemeNames(root, name, themes, result.problems);
   return result;
 }

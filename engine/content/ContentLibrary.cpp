@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MusicRecipe.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/content/ContentPath.h"
@@ -365,6 +366,7 @@ bool ContentLibrary::InstallInto(Engine& engine) {
   engine.Scenes().SetSceneList(std::move(list));
   const size_t before = problems_.size();
   LoadSounds(engine.GetSystem<AudioSystem>().Sounds());
+  LoadMusic(engine.GetSystem<AudioSystem>().Sounds());
   LoadThemes(engine.GetSystem<ThemeLibrary>());
   for (size_t i = before; i < problems_.size(); ++i) Log::Warning(problems_[i].ToString());
   return true;
@@ -394,6 +396,35 @@ int ContentLibrary::LoadSounds(SoundLibrary& sounds) {
       continue;
     }
     sounds.Add(name, *recipe);
+    ++added;
+  }
+  return added;
+}
+
+int ContentLibrary::LoadMusic(SoundLibrary& sounds) {
+  const fs::path dir = root_ / "music";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return 0;
+  std::set<std::string> names;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    names.insert(it->path().stem().string());
+  }
+  int added = 0;
+  for (const std::string& name : names) {
+    const std::string file = "music/" + name + ".json";
+    std::string text;
+    if (!ReadText(file, text)) continue;
+    std::string error;
+    const auto recipe = MusicRecipe::Parse(text, error);
+    if (!recipe) {
+      Report({file, "", "", error});
+      continue;
+    }
+    SoundMix mix;
+    mix.maxVoices = 1;
+    mix.minInterval = 0.0f;
+    sounds.Add("music/" + name, recipe->Synthesize(), mix);
     ++added;
   }
   return added;

@@ -66,6 +66,9 @@ class ContentLibrary : public std::enable_shared_from_this<ContentLibrary> {
   // Reads every theme below themes/ into `themes`; a refused file is a problem (file and field) and is
   // left out. Returns how many were read.
   int LoadThemes(ThemeLibrary& themes);
+  // Adds every loop below music/ (music/NAME.json, engine/audio/MusicRecipe.h) to `sounds` as the sound
+  // "music/NAME"; a refused file is a problem and stays silent. Returns how many were added.
+  int LoadMusic(SoundLibrary& sounds);
 
   // Builds a loaded scene into the active scene: its root objects become root objects of the scene.
   static void InstantiateScene(Engine& engine, const Template& scene);

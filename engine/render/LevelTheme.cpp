@@ -1,5 +1,6 @@
 #include "engine/render/LevelTheme.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentType.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,10 @@ void LevelTheme::RegisterType(ComponentRegistry& registry) {
 void LevelTheme::OnEnable() {
   ThemeLibrary& themes = engine().GetSystem<ThemeLibrary>();
   themes.SetActive(this);
+  // The theme's music loops while the level runs (the same music goes on from the level before).
+  if (const Theme* theme = themes.Find(_theme); theme && !theme->music.empty()) {
+    engine().GetSystem<AudioSystem>().PlayMusic("music/" + theme->music);
+  }
   if (!themes.Find(_theme) && !_unknownLogged) {
     _unknownLogged = true;
     Log::Warning("LevelTheme: the content has no theme '" + _theme + "' (themes/" + _theme +

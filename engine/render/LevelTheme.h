@@ -12,7 +12,7 @@ class GameObject;
 
 // Names the theme a level scene is drawn in (content/themes/NAME.json) and the object that is its
 // finish arena, whose floor takes the theme's arena colour. While it is switched on, its level is the
-// one the renderer dresses. Content: "_theme" (a name), "_arena" (an object path).
+// one the renderer dresses, and the theme's music plays. Content: "_theme" (a name), "_arena" (an object path).
 class LevelTheme : public Component {
  public:
   const std::string& ThemeName() const { return _theme; }

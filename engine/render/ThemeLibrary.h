@@ -25,6 +25,7 @@ class ThemeLibrary : public System {
   // The theme of that name, or nullptr.
   const Theme* Find(std::string_view name) const;
   size_t Count() const { return themes_.size(); }
+  const std::map<std::string, Theme, std::less<>>& All() const { return themes_; }
 
   // The level theme component shown now (the last one switched on), or nullptr.
   LevelTheme* Active() const { return active_.Get(); }

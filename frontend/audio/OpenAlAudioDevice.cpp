@@ -38,8 +38,10 @@ bool OpenAlAudioDevice::Open(std::string& error) {
   alGetError();
   sources_.assign(kSources, 0);
   alGenSources(kSources, sources_.data());
+  if (alGetError() == AL_NO_ERROR) alGenSources(1, &music_);
   if (alGetError() != AL_NO_ERROR) {
     sources_.clear();
+    music_ = 0;
     error = "OpenAL could not make its sources";
     Close();
     return false;
@@ -54,6 +56,10 @@ void OpenAlAudioDevice::Close() {
       for (ALuint s : sources_) alSourceStop(s);
       alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
     }
+    if (music_) {
+      alSourceStop(music_);
+      alDeleteSources(1, &music_);
+    }
     for (const Buffer& b : buffers_) alDeleteBuffers(1, &b.id);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(al_->context);
@@ -62,6 +68,7 @@ void OpenAlAudioDevice::Close() {
   al_->context = nullptr;
   al_->device = nullptr;
   sources_.clear();
+  music_ = 0;
   startOrder_.clear();
   buffers_.clear();
 }
@@ -121,6 +128,31 @@ void OpenAlAudioDevice::StopAll() {
   if (!al_->context) return;
   alcMakeContextCurrent(al_->context);
   for (ALuint s : sources_) alSourceStop(s);
+  if (music_) alSourceStop(music_);
+}
+
+void OpenAlAudioDevice::PlayMusic(const engine::SoundVoice& voice) {
+  if (!al_->context || !music_ || !voice.clip || voice.clip->samples.empty()) return;
+  alcMakeContextCurrent(al_->context);
+  const ALuint buffer = BufferFor(voice.clip);
+  if (!buffer) return;
+  alSourceStop(music_);
+  alSourcei(music_, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(music_, AL_LOOPING, AL_TRUE);
+  alSourcef(music_, AL_GAIN, std::max(0.0f, voice.gain));
+  alSourcePlay(music_);
+}
+
+void OpenAlAudioDevice::MusicGain(float gain, double) {
+  if (!al_->context || !music_) return;
+  alcMakeContextCurrent(al_->context);
+  alSourcef(music_, AL_GAIN, std::max(0.0f, gain));
+}
+
+void OpenAlAudioDevice::StopMusic() {
+  if (!al_->context || !music_) return;
+  alcMakeContextCurrent(al_->context);
+  alSourceStop(music_);
 }
 
 int OpenAlAudioDevice::Playing() const {

@@ -9,8 +9,8 @@
 namespace frontend {
 
 // The sound card, through OpenAL: a pool of sources that play the audio system's voices, and one
-// buffer per clip, made the first time the clip plays. Open fails cleanly where there is no output
-// (a machine without a sound card); the audio system then keeps the game silent.
+// buffer per clip, made the first time the clip plays, and a source of its own for the looping music. Open fails
+// cleanly where there is no output (a machine without a sound card); the audio system then keeps the game silent.
 class OpenAlAudioDevice : public engine::AudioDevice {
  public:
   static constexpr int kSources = 16;
@@ -24,6 +24,9 @@ class OpenAlAudioDevice : public engine::AudioDevice {
   bool Open(std::string& error) override;
   void Play(const engine::SoundVoice& voice) override;
   void StopAll() override;
+  void PlayMusic(const engine::SoundVoice& voice) override;
+  void MusicGain(float gain, double time) override;
+  void StopMusic() override;
   void Close() override;
   std::string Name() const override;
 
@@ -46,6 +49,7 @@ class OpenAlAudioDevice : public engine::AudioDevice {
   struct Handles;
   std::unique_ptr<Handles> al_;
   std::vector<unsigned> sources_;
+  unsigned music_ = 0;                // a source of its own that loops
   std::vector<unsigned> startOrder_;  // sources from the longest playing to the newest
   std::vector<Buffer> buffers_;
 };

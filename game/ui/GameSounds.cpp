@@ -43,6 +43,7 @@ void GameSounds::ApplySoundSetting(bool soundEnabled) {
 void GameSounds::OnLevelEnd(bool playerWon) {
   auto& audio = engine().GetSystem<engine::AudioSystem>();
   if (!playerWon) audio.Play("death");
+  audio.FadeOutMusic(kMusicFade);
   audio.Play(playerWon ? "win" : "lose");
 }
 

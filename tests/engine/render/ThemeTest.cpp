@@ -78,6 +78,7 @@ TEST(Theme, TheCheckNamesTheFileAndFieldOfABadThemeAndTheSceneOfAnUnknownOne) {
   fs::create_directories(root / "scenes");
   std::ofstream(root / "themes/Good.json") << kGood;
   std::ofstream(root / "themes/Bad.json") << With("fog", R"("#12345G")");
+  std::ofstream(root / "themes/Silent.json") << With("music", R"("nope")");
   auto scene = [](const std::string& theme) {
     return R"({"objects": [{"name": "Level", "children": [{"name": "Theme", "components": [{"type": "LevelTheme",
              "_theme": ")" +
@@ -92,6 +93,7 @@ TEST(Theme, TheCheckNamesTheFileAndFieldOfABadThemeAndTheSceneOfAnUnknownOne) {
   std::set<std::string> seen;
   for (const auto& p : result.problems) seen.insert(p.file + " | " + p.object + " | " + p.field);
   EXPECT_TRUE(seen.count("themes/Bad.json |  | fog"));
+  EXPECT_TRUE(seen.count("themes/Silent.json |  | music"));
   EXPECT_TRUE(seen.count("scenes/Level_2.json | Level/Theme | LevelTheme._theme"));
   EXPECT_TRUE(seen.count("scenes/Level_3.json | Level/Theme | LevelTheme._theme"));
   EXPECT_FALSE(seen.count("scenes/Level_1.json | Level/Theme | LevelTheme._theme"));

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@ struct Heard {
   double endAt = -1.0;     // game time of the level's end
   bool won = false;
   std::vector<std::pair<double, double>> running;  // spans of game time the hero ran
+  std::string musicWhileRunning;                   // the music that looped while he ran
 };
 
 // Plays level `level` once with the bot from a fresh profile, following what is heard and when.
@@ -72,6 +72,7 @@ Heard PlayLevel(int level) {
       const auto movers = engine.FindObjectsOfType<PlayerMove>();
       const bool running = !movers.empty() && movers[0]->IsRunning();
       if (running && runStart < 0.0) runStart = engine.Time().time;
+      if (running) heard.musicWhileRunning = recorder->Music();
       if (!running && runStart >= 0.0) {
         heard.running.emplace_back(runStart, engine.Time().time);
         runStart = -1.0;
@@ -99,8 +100,14 @@ double First(const Heard& heard, const std::string& name) {
 }
 
 TEST(SoundScenario, EveryActionOfALevelIsHeardWhenItHappensAndTheWeaponSoundsAsItsKind) {
-  const std::map<int, std::string> levels = {{1, "hit"}, {12, "hit_hammer"}, {11, "cut"}, {5, "hit_soft"}};
-  for (const auto& [level, hit] : levels) {
+  const struct {
+    int level;
+    std::string hit, music;
+  } levels[] = {{1, "hit", "music/coast"},
+                {12, "hit_hammer", "music/desert"},
+                {11, "cut", "music/desert"},
+                {5, "hit_soft", "music/meadow"}};
+  for (const auto& [level, hit, music] : levels) {
     SCOPED_TRACE("level " + std::to_string(level));
     const Heard heard = PlayLevel(level);
     ASSERT_GT(heard.endAt, 0.0) << "the level did not end";
@@ -129,6 +136,8 @@ TEST(SoundScenario, EveryActionOfALevelIsHeardWhenItHappensAndTheWeaponSoundsAsI
     if (!heard.won) {
       EXPECT_NEAR(First(heard, "death"), heard.endAt, 1e-6);
     }
+    // The theme's music loops under the run.
+    EXPECT_EQ(heard.musicWhileRunning, music);
     // The effects alone never leave 3 s of silence while the hero runs.
     EXPECT_FALSE(heard.running.empty());
     for (const auto& [from, to] : heard.running) {

@@ -17,6 +17,7 @@
 #include "bot/SaveReport.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/QuitSignal.h"
+#include "engine/services/AnalyticsServices.h"
 
 namespace app {
 
@@ -77,6 +78,7 @@ int RunBot(const PlayOptions& options) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   play.End();
   const std::string unsaved = bot::UnsavedProgress();
+  const std::string unqueued = bot::UnqueuedEvents(play.Engine());
   if (const std::string why = play.RecordError(); !why.empty()) {
     std::fprintf(stderr, "swingrun: the record is not whole: %s\n", why.c_str());
     return 1;
@@ -84,15 +86,19 @@ int RunBot(const PlayOptions& options) {
   int won = 0;
   for (const auto& r : play.Results()) won += r.won ? 1 : 0;
   const long long storedLevel = static_cast<long long>(play.StoredLevel()) + 1;
-  std::printf("played %zu levels: %d won, %zu lost; %s level %lld, coins %d; %.1f game s in %.2f wall s\n",
+  const std::size_t notQueued = play.Engine().GetSystem<engine::AnalyticsServices>().NotQueued();
+  std::printf("played %zu levels: %d won, %zu lost; %s level %lld, coins %d; %.1f game s in %.2f wall s%s\n",
               play.Results().size(), won, play.Results().size() - static_cast<size_t>(won),
               unsaved.empty() ? "stored" : "NOT STORED", storedLevel, play.StoredCoins(), play.Engine().Time().time,
-              wall);
+              wall, notQueued ? ("; " + std::to_string(notQueued) + " analytics events NOT QUEUED").c_str() : "");
   std::fflush(stdout);
-  if (!unsaved.empty()) {
-    std::fprintf(stderr, "swingrun: %s\n", unsaved.c_str());
-    return 1;
+  bool failed = false;
+  for (const std::string* why : {&unsaved, &unqueued, &play.TraceError()}) {
+    if (why->empty()) continue;
+    std::fprintf(stderr, "swingrun: %s\n", why->c_str());
+    failed = true;
   }
+  if (failed) return 1;
   switch (play.Stopped()) {
     case bot::BotStop::LevelTimeLimit:
       std::fprintf(stderr, "swingrun: level %lld did not end within the time limit\n", storedLevel);

@@ -43,13 +43,14 @@ int RunPlay(const PlayOptions& options) {
     return 1;
   }
   const std::string unsaved = bot::UnsavedProgress();
-  std::printf("ran %.2f s of game time in %llu frames%s\n", run.Engine().Time().time,
+  const std::string unqueued = bot::UnqueuedEvents(run.Engine());
+  std::printf("ran %.2f s of game time in %llu frames%s%s\n", run.Engine().Time().time,
               static_cast<unsigned long long>(run.Engine().Time().frameCount),
-              unsaved.empty() ? "" : "; the progress is NOT STORED");
-  if (!unsaved.empty()) {
-    std::fprintf(stderr, "swingrun: %s\n", unsaved.c_str());
-    return 1;
-  }
+              unsaved.empty() ? "" : "; the progress is NOT STORED",
+              unqueued.empty() ? "" : "; analytics events NOT QUEUED");
+  if (!unsaved.empty()) std::fprintf(stderr, "swingrun: %s\n", unsaved.c_str());
+  if (!unqueued.empty()) std::fprintf(stderr, "swingrun: %s\n", unqueued.c_str());
+  if (!unsaved.empty() || !unqueued.empty()) return 1;
   if (engine::QuitRequested()) return 128 + engine::QuitSignalNumber();
   return 0;
 }

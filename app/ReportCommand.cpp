@@ -15,6 +15,7 @@
 #include "app/ContentFolder.h"
 #include "app/OptionChecks.h"
 #include "app/UsageError.h"
+#include "engine/platform/WholeFile.h"
 #include "report/LevelLayout.h"
 #include "report/LevelList.h"
 #include "report/ReadableJson.h"
@@ -38,22 +39,7 @@ struct ReportOptions {
 
 // Writes `text` to `path` whole or not at all: a file that was there stays until the new one is complete.
 bool WriteWhole(const std::filesystem::path& path, const std::string& text, std::string* why) {
-  const std::filesystem::path part = path.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      *why = "cannot write " + part.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, path, ec);
-  if (ec) {
-    *why = "cannot write " + path.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  return engine::WriteWholeFile(path, text, why);
 }
 
 std::string List(const std::vector<int>& levels) {

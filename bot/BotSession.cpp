@@ -1,6 +1,8 @@
 #include "bot/BotSession.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "bot/BotTraceStore.h"
@@ -41,6 +43,7 @@ BotSession::~BotSession() {
 void BotSession::End() {
   if (recorder_) recorder_->Finish(nullptr);
   if (engine_) engine_->Shutdown();
+  if (traceFile_.is_open() && !traceFile_.flush()) TraceFailed();
 }
 
 std::string BotSession::RecordError() const {
@@ -155,12 +158,21 @@ bool BotSession::Boot(std::string* error) {
 }
 
 void BotSession::Trace(const nlohmann::json& line) {
-  if (!options_.keepTrace && !traceFile_) return;
+  if (!options_.keepTrace && !traceFile_.is_open()) return;
   // What the trace carries comes partly from outside the game (file names in log lines, stored text):
   // bytes that are not UTF-8 are replaced, never a reason to stop.
   const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (options_.keepTrace) trace_.push_back(text);
-  if (traceFile_) traceFile_ << text << '\n';
+  if (traceFile_.is_open()) {
+    // Written as it goes, each line checked: a full disk ends the trace with its reason, never a
+    // trace silently cut short.
+    if (!(traceFile_ << text << '\n')) TraceFailed();
+  }
+}
+
+void BotSession::TraceFailed() {
+  if (traceError_.empty()) traceError_ = "writing the trace " + options_.tracePath + " failed: " + std::strerror(errno);
+  traceFile_.close();
 }
 
 int BotSession::StoredLevel() const {

@@ -115,6 +115,8 @@ class BotSession {
   void End();
   // Why the record could not be written; empty while it is (or without one).
   std::string RecordError() const;
+  // Why the trace file (--trace) is not whole: a write or its flush failed. Empty while it is.
+  const std::string& TraceError() const { return traceError_; }
   // The record being played (SessionOptions::replay), or nullptr.
   RecordPlayer* Replay() { return player_.get(); }
   // The record being made, or nullptr.
@@ -123,6 +125,7 @@ class BotSession {
  private:
   void Observe();
   void Trace(const nlohmann::json& line);
+  void TraceFailed();
   void OnLevelStart(int index);
   void OnLevelEnd(bool won);
   std::string LevelSceneName() const;
@@ -136,6 +139,7 @@ class BotSession {
   std::unique_ptr<SceneBuildWatch> sceneWatch_;
   BotStop stopped_ = BotStop::None;
   std::ofstream traceFile_;
+  std::string traceError_;
   std::vector<std::string> trace_;
   std::vector<LevelResult> results_;
   double levelStartTime_ = 0.0;

@@ -3,6 +3,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <string>
+
+#include "engine/platform/WholeFile.h"
+
 namespace frontend {
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
@@ -11,11 +15,17 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     if (error) *error = "no picture to write";
     return false;
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    if (error) *error = "cannot write " + path;
+  // The picture is made in memory and written whole: the encoder's own file writing would not tell a
+  // full disk from a written file.
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) || png.empty()) {
+    if (error) *error = "cannot encode the picture for " + path;
     return false;
   }
-  return true;
+  return engine::WriteWholeFile(path, png, error);
 }
 
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba, std::string* error) {

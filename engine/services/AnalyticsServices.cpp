@@ -46,10 +46,22 @@ std::int64_t AnalyticsServices::LastRecordedSequence() const {
 void AnalyticsServices::Input() {
   social_.Poll();
   using namespace std::chrono;
-  events_.Poll(duration<double>(steady_clock::now().time_since_epoch()).count());
+  const double now = duration<double>(steady_clock::now().time_since_epoch()).count();
+  // Events the queue refused wait in memory; a disk that was full may have room again.
+  if (recorder_.Held() > 0 && now >= nextRetry_ && !recorder_.RetryHeld()) nextRetry_ = now + 1.0;
+  events_.Poll(now);
 }
 
-void AnalyticsServices::Shutdown() { events_.Stop(); }
+void AnalyticsServices::Shutdown() {
+  if (recorder_.Held() > 0 && !recorder_.RetryHeld() && !lossReported_) {
+    lossReported_ = true;
+    const std::size_t held = recorder_.Held();
+    Log::Error("analytics: " + std::to_string(held) + (held == 1 ? " event" : " events") +
+               " could not be queued (the queue refused them) and " + (held == 1 ? "is" : "are") +
+               " lost with this run");
+  }
+  events_.Stop();
+}
 
 bool InstallLocalAnalytics(Engine& engine, const std::string& dataDir, std::string* error) {
   auto fail = [&](const std::string& why) {

@@ -48,12 +48,18 @@ class AnalyticsServices : public System {
   // whether anything was recorded since the last look.
   std::int64_t LastRecordedSequence() const;
 
+  // Events the queue refused (a full disk, a locked file) that wait in memory: tried again every second
+  // and at shutdown. What is still held after the shutdown is lost with the process.
+  std::size_t NotQueued() const { return recorder_.Held(); }
+
   void Input() override;
   void Shutdown() override;
 
  private:
   Engine* engine_;
   std::size_t streamCap_ = EventQueue::kDefaultStreamCap;
+  double nextRetry_ = 0.0;  // steady-clock seconds of the next try to store held events
+  bool lossReported_ = false;
   EventRecorder recorder_;
   EventClient events_{recorder_};
   ProgressionClient progression_{recorder_};

@@ -33,6 +33,8 @@ class EventRecorder {
   bool Record(std::string_view stream, std::string_view name, const AnalyticsProperties& properties,
               std::int64_t sessionId = -1);
   std::size_t Held() const { return held_.size(); }
+  // Tries to store the held events again, oldest first; true when none is left held.
+  bool RetryHeld() { return FlushHeld(); }
 
   static constexpr std::size_t kHistoryCapacity = 1000;
   const std::deque<QueuedEvent>& History() const { return history_; }

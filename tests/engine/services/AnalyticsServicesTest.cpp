@@ -3,12 +3,14 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/AnalyticsJson.h"
 #include "engine/services/AnalyticsServices.h"
+#include "engine/services/MemoryEventQueue.h"
 #include "engine/services/SqliteEventQueue.h"
 #include "support/LogText.h"
 #include "support/TempFolder.h"
@@ -187,6 +189,69 @@ TEST_F(ServicesTest, FramesCarryQueuedEventsToTheServer) {
   ASSERT_EQ(server.Bodies().size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(server.Bodies()[0]).at("events").at(0).at("name"), "level_completed");
   EXPECT_EQ(Names(services_.Recorded()), (std::vector<std::string>{"level_completed"}));  // still in the view
+}
+
+}  // namespace
+
+namespace {
+
+// A queue that takes events only while `open` is set, as a disk that fills up and frees again.
+class GatedQueue : public engine::MemoryEventQueue {
+ public:
+  explicit GatedQueue(bool& open) : open_(open) {}
+  bool Append(engine::QueuedEvent& event) override { return open_ && MemoryEventQueue::Append(event); }
+
+ private:
+  bool& open_;
+};
+
+TEST_F(ServicesTest, EventsTheQueueRefusesAreHeldRetriedAndCountedWhenStillRefusedAtTheEnd) {
+  bool open = false;
+  auto gated = std::make_unique<GatedQueue>(open);
+  GatedQueue& queue = *gated;
+  services_.SetQueue(std::move(gated));
+  services_.Events().Initialize("k");
+  services_.Events().LogEvent("level_completed", {{"level_id", 1}});
+  services_.Events().LogEvent("level_completed", {{"level_id", 2}});
+  EXPECT_EQ(services_.NotQueued(), 2u);
+  engine_.Tick(1.0f / 60.0f);  // tried again, still refused
+  EXPECT_EQ(services_.NotQueued(), 2u);
+  // Room again: the next try (at the latest a second on, or at the end) stores both, oldest first.
+  open = true;
+  engine::LogCapture log;
+  services_.Shutdown();
+  EXPECT_EQ(services_.NotQueued(), 0u);
+  EXPECT_EQ(Names(queue.Oldest({}, 10)), (std::vector<std::string>{"level_completed", "level_completed"}));
+  EXPECT_EQ(queue.Oldest({}, 10)[0].properties, R"({"level_id":1})");
+  EXPECT_FALSE(testing_support::LoggedWith(log, engine::LogLevel::Error, "could not be queued"));
+}
+
+TEST_F(ServicesTest, EventsStillRefusedAtTheEndAreReportedAsLost) {
+  bool open = false;
+  services_.SetQueue(std::make_unique<GatedQueue>(open));
+  services_.Events().Initialize("k");
+  services_.Events().LogEvent("level_completed", {{"level_id", 1}});
+  engine::LogCapture log;
+  services_.Shutdown();
+  EXPECT_EQ(services_.NotQueued(), 1u);
+  EXPECT_TRUE(testing_support::LoggedWith(log, engine::LogLevel::Error, "1 event could not be queued"));
+}
+
+TEST_F(ServicesTest, HeldEventsGoInAsSoonAsTheQueueTakesThemAgain) {
+  bool open = false;
+  auto gated = std::make_unique<GatedQueue>(open);
+  GatedQueue& queue = *gated;
+  services_.SetQueue(std::move(gated));
+  services_.Events().Initialize("k");
+  services_.Events().LogEvent("banner_started");
+  open = true;
+  // Without any further event: the frame's own retry stores it.
+  for (int i = 0; i < 90 && services_.NotQueued() > 0; ++i) {
+    engine_.Tick(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  EXPECT_EQ(services_.NotQueued(), 0u);
+  EXPECT_EQ(queue.Count(), 1u);
 }
 
 }  // namespace

@@ -58,10 +58,14 @@ bool Bot::LevelReady() const {
   if (!level || !level->Stick() || !level->Player()) return false;
   if (MenuUI* menu = MenuUI::Instance()) {
     if (menu->blackImage && menu->blackImage->Color().a > 0.1f) return false;
-    // A result screen still fading out lies over the play area and would take the press.
+    // A result screen still showing lies over the play area and would take the press; one fading out
+    // lets presses through.
     for (CanvasGroupUI* panel :
-         {static_cast<CanvasGroupUI*>(menu->winUI.Get()), static_cast<CanvasGroupUI*>(menu->loseUI.Get())})
-      if (panel && panel->gameObject()->ActiveInHierarchy()) return false;
+         {static_cast<CanvasGroupUI*>(menu->winUI.Get()), static_cast<CanvasGroupUI*>(menu->loseUI.Get())}) {
+      if (!panel || !panel->gameObject()->ActiveInHierarchy()) continue;
+      engine::FadeGroup* group = panel->CanvasGroup();
+      if (!group || group->BlocksPointer()) return false;
+    }
   }
   return true;
 }

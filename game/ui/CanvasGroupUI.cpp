@@ -17,6 +17,7 @@ void CanvasGroupUI::Show() {
   gameObject()->SetActive(true);
   StopAllRoutines();
   engine::FadeGroup* group = CanvasGroup();
+  if (group) group->BlocksPointer(true);
   const float from = group ? group->Alpha() : 1.0f;
   engine::Ref<engine::FadeGroup> target = group;
   CoroutineTemplate::LerpCoroutine(*this, fadeTime, from, 1.0f, [target](float alpha) {
@@ -27,6 +28,9 @@ void CanvasGroupUI::Show() {
 void CanvasGroupUI::Hide() {
   StopAllRoutines();
   engine::FadeGroup* group = CanvasGroup();
+  // A panel on its way out takes no more presses: what lies beneath (the next level) has them at once,
+  // as it has when no panel was there.
+  if (group) group->BlocksPointer(false);
   const float from = group ? group->Alpha() : 0.0f;
   engine::Ref<engine::FadeGroup> target = group;
   engine::Ref<engine::GameObject> panel = gameObject();

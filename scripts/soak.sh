@@ -38,6 +38,12 @@ done
 wait "$pid" || { echo "the $levels-level bot run failed:"; tail -5 "$scratch/levels.log"; failures=$((failures + 1)); }
 tail -1 "$scratch/levels.log"
 played=$(grep -c '^level ' "$scratch/levels.log")
+# Every level ends by a win or a loss: a finish fight that never ends stops the run at the level's time
+# limit, with fewer levels played.
+if [ "$played" -lt "$levels" ]; then
+  echo "only $played of $levels levels ended by a win or a loss"
+  failures=$((failures + 1))
+fi
 echo "bot memory: ${rss_early:-?} kB after $early levels, ${rss_end:-?} kB at the end (after $played levels)"
 
 echo "soak.kills ${done_kills:-0}"

@@ -21,6 +21,7 @@
 #include "engine/services/AnalyticsServices.h"
 #include "engine/slicer/Slicer.h"
 #include "game/GameModule.h"
+#include "game/combat/FinishSpawner.h"
 #include "game/flow/GameC.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/PlayableLevels.h"
@@ -224,6 +225,13 @@ void BotSession::OnLevelEnd(bool won) {
                        {"t", engine_->Time().time}});
 }
 
+double BotSession::LevelTimeLimit() const {
+  // Each finish spawner sends 3 L + 15 enemies, up to half a second apart: far into the level list the
+  // wave alone outlasts the limit. The part of it beyond half the limit is added.
+  const double wave = (3.0 * std::max(StoredLevel(), 0) + 15.0) * FinishSpawner::kMaxWait;
+  return options_.levelTimeLimit + std::max(0.0, wave - options_.levelTimeLimit / 2.0);
+}
+
 void BotSession::Observe() {
   // Each level's controller announces the start of the run and of the finish fight.
   if (LevelController* level = LevelController::Instance(); level && level != watchedLevel_.Get()) {
@@ -290,7 +298,7 @@ bool BotSession::PlayLevels(int levels) {
   stopped_ = BotStop::None;
   while (results_.size() < target) {
     const size_t before = results_.size();
-    const double deadline = engine_->Time().time + options_.levelTimeLimit;
+    const double deadline = engine_->Time().time + LevelTimeLimit();
     while (results_.size() == before) {
       if (sceneWatch_ && sceneWatch_->Failed()) return stop(BotStop::SceneNotBuilt);
       if (options_.stopRequested && options_.stopRequested()) return stop(BotStop::StopRequested);

@@ -36,7 +36,8 @@ struct SessionOptions {
   std::function<void()> onWipe;  // told just before a fresh start wipes the profile's store
   int startLevel = 0;            // start the run at this level (as players count, from 1); 0 continues the stored one
   float frame = 1.0f / 60.0f;
-  float levelTimeLimit = 240.0f;  // game seconds a level may take before the run gives up
+  float levelTimeLimit = 240.0f;  // game seconds a level may take before the run gives up (longer for a
+                                  // finish wave that needs more, far into the level list)
   // Game seconds the whole run may take; PlayLevels stops there.
   double runSeconds = std::numeric_limits<double>::infinity();
   // Asked before every frame of PlayLevels: true stops the run (a quit signal).
@@ -126,6 +127,9 @@ class BotSession {
   void Observe();
   void Trace(const nlohmann::json& line);
   void TraceFailed();
+  // The game seconds the level now played may take: levelTimeLimit, and beyond it what the finish
+  // spawners' wave of this level needs past half of it.
+  double LevelTimeLimit() const;
   void OnLevelStart(int index);
   void OnLevelEnd(bool won);
   std::string LevelSceneName() const;

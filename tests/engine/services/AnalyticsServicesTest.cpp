@@ -195,18 +195,19 @@ TEST_F(ServicesTest, FramesCarryQueuedEventsToTheServer) {
 
 namespace {
 
-// A queue that takes events only while `open` is set, as a disk that fills up and frees again.
+// A queue that takes events only while `open` is set, as a disk that fills up and frees again. The
+// switch is shared: the engine (and its last try at shutdown) outlives the test's own variables.
 class GatedQueue : public engine::MemoryEventQueue {
  public:
-  explicit GatedQueue(bool& open) : open_(open) {}
-  bool Append(engine::QueuedEvent& event) override { return open_ && MemoryEventQueue::Append(event); }
+  explicit GatedQueue(std::shared_ptr<bool> open) : open_(std::move(open)) {}
+  bool Append(engine::QueuedEvent& event) override { return *open_ && MemoryEventQueue::Append(event); }
 
  private:
-  bool& open_;
+  std::shared_ptr<bool> open_;
 };
 
 TEST_F(ServicesTest, EventsTheQueueRefusesAreHeldRetriedAndCountedWhenStillRefusedAtTheEnd) {
-  bool open = false;
+  auto open = std::make_shared<bool>(false);
   auto gated = std::make_unique<GatedQueue>(open);
   GatedQueue& queue = *gated;
   services_.SetQueue(std::move(gated));
@@ -217,7 +218,7 @@ TEST_F(ServicesTest, EventsTheQueueRefusesAreHeldRetriedAndCountedWhenStillRefus
   engine_.Tick(1.0f / 60.0f);  // tried again, still refused
   EXPECT_EQ(services_.NotQueued(), 2u);
   // Room again: the next try (at the latest a second on, or at the end) stores both, oldest first.
-  open = true;
+  *open = true;
   engine::LogCapture log;
   services_.Shutdown();
   EXPECT_EQ(services_.NotQueued(), 0u);
@@ -227,7 +228,7 @@ TEST_F(ServicesTest, EventsTheQueueRefusesAreHeldRetriedAndCountedWhenStillRefus
 }
 
 TEST_F(ServicesTest, EventsStillRefusedAtTheEndAreReportedAsLost) {
-  bool open = false;
+  auto open = std::make_shared<bool>(false);
   services_.SetQueue(std::make_unique<GatedQueue>(open));
   services_.Events().Initialize("k");
   services_.Events().LogEvent("level_completed", {{"level_id", 1}});
@@ -238,13 +239,13 @@ TEST_F(ServicesTest, EventsStillRefusedAtTheEndAreReportedAsLost) {
 }
 
 TEST_F(ServicesTest, HeldEventsGoInAsSoonAsTheQueueTakesThemAgain) {
-  bool open = false;
+  auto open = std::make_shared<bool>(false);
   auto gated = std::make_unique<GatedQueue>(open);
   GatedQueue& queue = *gated;
   services_.SetQueue(std::move(gated));
   services_.Events().Initialize("k");
   services_.Events().LogEvent("banner_started");
-  open = true;
+  *open = true;
   // Without any further event: the frame's own retry stores it.
   for (int i = 0; i < 90 && services_.NotQueued() > 0; ++i) {
     engine_.Tick(1.0f / 60.0f);

@@ -2,39 +2,111 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
+
+// The engines alive, oldest first; an engine leaves it whenever it is destroyed, in any order.
+std::mutex g_liveMutex;
+std::vector<Engine*> g_live;
+std::atomic<Engine*> g_newest{nullptr};
+// The engine whose frame or hook this thread is in (Engine::Scope).
+thread_local Engine* t_running = nullptr;
+
+bool IsAlive(const Engine* e) {
+  std::lock_guard<std::mutex> lock(g_liveMutex);
+  return std::find(g_live.begin(), g_live.end(), e) != g_live.end();
 }
 
-Engine* Engine::Current() { return g_current; }
+}  // namespace
+
+Engine* Engine::Current() { return t_running ? t_running : g_newest.load(std::memory_order_acquire); }
+
+Engine::Scope::Scope(Engine& engine) : previous_(t_running) { t_running = &engine; }
+
+Engine::Scope::~Scope() {
+  // Scopes nest on the stack, so the one outside this one is still open. Inside the same engine (a hook
+  // in its frame) it is this one's; another engine's is checked, since an engine may destroy another
+  // inside its frame.
+  if (previous_ == t_running || !previous_ || IsAlive(previous_)) {
+    t_running = previous_;
+  } else {
+    t_running = nullptr;
+  }
+}
+
+namespace engine_local_detail {
+
+std::size_t NextIndex() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+void* Find(Engine& engine, std::size_t index) {
+  return index < engine.locals_.size() ? engine.locals_[index].value : nullptr;
+}
+
+void* Keep(Engine& engine, std::size_t index, void* value, void (*destroy)(void*)) {
+  if (engine.locals_.size() <= index) engine.locals_.resize(index + 1);
+  Engine::LocalValue& slot = engine.locals_[index];
+  if (slot.value) {
+    destroy(value);  // made twice while its first one was being made: the first one stays
+    return slot.value;
+  }
+  slot = Engine::LocalValue{value, destroy};
+  return value;
+}
+
+Engine* Current() { return Engine::Current(); }
+
+}  // namespace engine_local_detail
 
 Engine::Engine(EngineOptions options) : options_(options), logger_(std::make_shared<Logger>()), random_(options.seed) {
   clock_.fixedDeltaTime = options.fixedDeltaTime;
-  previous_ = g_current;
-  g_current = this;
+  {
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    g_live.push_back(this);
+    g_newest.store(this, std::memory_order_release);
+  }
   scenes_ = std::make_unique<SceneManager>(*this);
   routines_ = std::make_unique<RoutineScheduler>(*this);
   combatRoutines_ = std::make_unique<RoutineScheduler>(*this);
 }
 
 Engine::~Engine() {
-  Shutdown();
-  DestroyImmediateAll();
-  routines_.reset();
-  combatRoutines_.reset();
-  // Systems go in the order they were made; one that looks another up while it goes finds it only
-  // if that one is still there.
-  for (size_t i = 0; i < systems_.size(); ++i) {
-    std::unique_ptr<System> going = std::move(systems_[i].second);
-    std::replace(systemsBySlot_.begin(), systemsBySlot_.end(), going.get(), static_cast<System*>(nullptr));
-    going.reset();
+  {
+    Scope running(*this);  // what the hooks of the going objects and systems ask for is this engine
+    Shutdown();
+    DestroyImmediateAll();
+    routines_.reset();
+    combatRoutines_.reset();
+    DestroyLocals();
+    // Systems go in the order they were made; one that looks another up while it goes finds it only
+    // if that one is still there.
+    for (size_t i = 0; i < systems_.size(); ++i) {
+      std::unique_ptr<System> going = std::move(systems_[i].second);
+      std::replace(systemsBySlot_.begin(), systemsBySlot_.end(), going.get(), static_cast<System*>(nullptr));
+      going.reset();
+    }
+    systems_.clear();
+    systemsBySlot_.clear();
+    DestroyLocals();  // any a system made while it went
   }
-  systems_.clear();
-  systemsBySlot_.clear();
-  if (g_current == this) g_current = previous_;
+  std::lock_guard<std::mutex> lock(g_liveMutex);
+  g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
+  g_newest.store(g_live.empty() ? nullptr : g_live.back(), std::memory_order_release);
+  if (t_running == this) t_running = nullptr;
+}
+
+void Engine::DestroyLocals() {
+  // A value's destructor may still read another one: each is taken out of the table before it goes.
+  for (size_t i = 0; i < locals_.size(); ++i) {
+    LocalValue going = std::exchange(locals_[i], LocalValue{});
+    if (going.value) going.destroy(going.value);
+  }
+  locals_.clear();
 }
 
 std::size_t Engine::NextSystemSlot() {
@@ -44,6 +116,7 @@ std::size_t Engine::NextSystemSlot() {
 
 void Engine::Shutdown() {
   if (shutDown_) return;
+  Scope running(*this);
   shutDown_ = true;
   OnQuit.Invoke();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Shutdown();
@@ -193,6 +266,7 @@ void Engine::EndAwakeBatch() {
 
 void Engine::Activate(Component& c) {
   if (c.destroying_ || !c.gameObject_->ActiveInHierarchy()) return;
+  Scope running(*this);
   if (awakeBatchDepth_ > 0 && !c.awoken_) return;  // the batch wakes it when it ends
   if (!c.awoken_) {
     c.awoken_ = true;
@@ -266,6 +340,7 @@ void Engine::UnlistHook(HookList& list, Component& c) {
 }
 
 void Engine::Deactivate(Component& c) {
+  Scope running(*this);
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
     c.OnDisable();
@@ -351,6 +426,7 @@ void Engine::RunDelayedCalls() {
 }
 
 void Engine::Tick(float dt) {
+  Scope running(*this);
   if (dt < 0.0f || !(dt == dt)) dt = 0.0f;
   // 1. clocks
   const float scaled = dt * clock_.timeScale;
@@ -418,6 +494,7 @@ void Engine::RunSeconds(float seconds, float dt) {
 
 void Engine::Teardown(Component& c) {
   if (c.tornDown_) return;
+  Scope running(*this);
   c.tornDown_ = true;
   if (!c.destroying_) ++c.gameObject_->componentsVersion_;
   c.destroying_ = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerTable.h"
@@ -47,9 +48,25 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The newest engine alive, or nullptr: only the fallback of free functions that have no engine of their
-  // own (Rand(), Log lines without a context object). Components use engine(), routines ThisEngine.
+  // The engine running the code that asks (inside its frame, or a hook it calls), else the newest engine
+  // alive, or nullptr: the engine of free functions and statics that have no engine of their own (Rand(),
+  // Log lines without a context object, EngineLocal values such as the singleton slots). It never answers
+  // an engine that is gone, whatever order engines are destroyed in. Components use engine(), routines
+  // ThisEngine.
   static Engine* Current();
+
+  // While a scope lives, Current() answers `engine` on this thread: for code that calls into one of
+  // several live engines from outside its frame (a test holding two engines, a tool).
+  class Scope {
+   public:
+    explicit Scope(Engine& engine);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    Engine* previous_;
+  };
 
   void Tick(float dt);
   void RunFrames(int frames, float dt = 1.0f / 60.0f);
@@ -242,7 +259,17 @@ class Engine {
   int nextInstanceId_ = 1;
   bool listsDirty_ = false;
   bool shutDown_ = false;
-  Engine* previous_ = nullptr;
+
+  // The values of the EngineLocal keys (engine/core/EngineLocal.h), by key number; they go after the
+  // objects, which may still read them while they are destroyed.
+  friend void* engine_local_detail::Find(Engine&, std::size_t);
+  friend void* engine_local_detail::Keep(Engine&, std::size_t, void*, void (*)(void*));
+  struct LocalValue {
+    void* value = nullptr;
+    void (*destroy)(void*) = nullptr;
+  };
+  std::vector<LocalValue> locals_;
+  void DestroyLocals();
 };
 
 }  // namespace engine

@@ -56,8 +56,8 @@ class Logger {
   LogLevel consoleLevel_ = LogLevel::Info;
 };
 
-// The logger of the running engine (the newest one alive), or a process-wide fallback before an engine
-// exists.
+// The logger of Engine::Current() (the engine running the code that asks, else the newest one alive),
+// or a process-wide fallback while no engine exists.
 std::shared_ptr<Logger> CurrentLogger();
 
 // Lines with a context object go to the logger of the engine that object lives in; lines without one go

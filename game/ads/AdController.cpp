@@ -44,7 +44,7 @@ void AdController::ShowInterstitial() {
     isStart = false;
     return;
   }
-  engine::Log::Info("ShowInter");
+  engine::Log::Info("ShowInter", this);
   if (AmplitudeHelper* analytics = AmplitudeHelper::Inctance()) analytics->InterstitialStarted(kPlacement);
   if (AppLovinInterstitials* interstitials = AppLovinHelper::Interstitials()) {
     // Whether an advert was ready does not matter: the next chance is the next level.
@@ -56,13 +56,13 @@ void AdController::ShowInterstitial() {
 }
 
 void AdController::ShowBanner() {
-  engine::Log::Info("ShowBanner");
+  engine::Log::Info("ShowBanner", this);
   if (AmplitudeHelper* analytics = AmplitudeHelper::Inctance()) analytics->BannerStarted();
   if (AppLovinBanner* banner = AppLovinHelper::Banner()) banner->Show();
 }
 
 void AdController::HideBanner() {
-  engine::Log::Info("HideBanner");
+  engine::Log::Info("HideBanner", this);
   if (AmplitudeHelper* analytics = AmplitudeHelper::Inctance()) analytics->BannerCompleted();
   if (AppLovinBanner* banner = AppLovinHelper::Banner()) banner->Hide();
 }

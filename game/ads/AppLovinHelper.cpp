@@ -9,13 +9,22 @@
 #include "game/ads/AppLovinInterstitials.h"
 #include "game/ads/AppLovinRewarded.h"
 
-std::unique_ptr<AppLovinRewarded> AppLovinHelper::rewarded_;
-std::unique_ptr<AppLovinInterstitials> AppLovinHelper::interstitials_;
-std::unique_ptr<AppLovinBanner> AppLovinHelper::banner_;
+engine::EngineLocal<AppLovinHelper::Wrappers> AppLovinHelper::_wrappers;
 
-AppLovinRewarded* AppLovinHelper::Rewarded() { return rewarded_.get(); }
-AppLovinInterstitials* AppLovinHelper::Interstitials() { return interstitials_.get(); }
-AppLovinBanner* AppLovinHelper::Banner() { return banner_.get(); }
+AppLovinRewarded* AppLovinHelper::Rewarded() {
+  const Wrappers* w = _wrappers.Current();
+  return w ? w->rewarded.get() : nullptr;
+}
+
+AppLovinInterstitials* AppLovinHelper::Interstitials() {
+  const Wrappers* w = _wrappers.Current();
+  return w ? w->interstitials.get() : nullptr;
+}
+
+AppLovinBanner* AppLovinHelper::Banner() {
+  const Wrappers* w = _wrappers.Current();
+  return w ? w->banner.get() : nullptr;
+}
 
 void AppLovinHelper::RegisterType(engine::ComponentRegistry& registry) {
   registry.Add(engine::ComponentType<AppLovinHelper>("AppLovinHelper")
@@ -41,18 +50,19 @@ void AppLovinHelper::Init() {
 }
 
 void AppLovinHelper::OnSdkInitialized(const engine::AdSdkConfiguration& /*configuration*/) {
-  const bool first = !rewarded_ && !interstitials_ && !banner_;
+  Wrappers& w = _wrappers.In(engine());
+  const bool first = !w.rewarded && !w.interstitials && !w.banner;
   // This is the Android build: the iOS identifiers are carried for an iOS build only.
-  if (!rewarded_) rewarded_ = std::make_unique<AppLovinRewarded>(*this, androidRewardedId);
-  if (!interstitials_) interstitials_ = std::make_unique<AppLovinInterstitials>(*this, androidInterstitialId);
-  if (!banner_) banner_ = std::make_unique<AppLovinBanner>(*this, androidBannerId);
+  if (!w.rewarded) w.rewarded = std::make_unique<AppLovinRewarded>(*this, androidRewardedId);
+  if (!w.interstitials) w.interstitials = std::make_unique<AppLovinInterstitials>(*this, androidInterstitialId);
+  if (!w.banner) w.banner = std::make_unique<AppLovinBanner>(*this, androidBannerId);
   engine().GetSystem<engine::AdServices>().Service().SetDataProcessingOptions({});
-  // A run of the game is one engine's life: the next engine starts without wrappers.
+  // A run of the game is one engine's life: the wrappers go when it quits, before its objects.
   if (first) {
-    engine().OnQuit.Add([] {
-      rewarded_.reset();
-      interstitials_.reset();
-      banner_.reset();
+    engine().OnQuit.Add([&w] {
+      w.rewarded.reset();
+      w.interstitials.reset();
+      w.banner.reset();
     });
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -18,7 +19,8 @@ class AppLovinRewarded;
 // and hosts the wrappers' delayed reloads.
 //
 // The wrappers are made at most once per run of the game (one engine's life) and are never replaced;
-// they read empty until the service is initialised and outlive the helper until the engine quits.
+// they read empty until the service is initialised and outlive the helper until the engine quits. Each
+// engine has its own (EngineLocal); the static accessors answer the running engine's.
 class AppLovinHelper : public engine::Component {
  public:
   // Content fields. The key and the identifiers belong to the game's ad account: never logged.
@@ -44,7 +46,10 @@ class AppLovinHelper : public engine::Component {
  private:
   void OnSdkInitialized(const engine::AdSdkConfiguration& configuration);
 
-  static std::unique_ptr<AppLovinRewarded> rewarded_;
-  static std::unique_ptr<AppLovinInterstitials> interstitials_;
-  static std::unique_ptr<AppLovinBanner> banner_;
+  struct Wrappers {
+    std::unique_ptr<AppLovinRewarded> rewarded;
+    std::unique_ptr<AppLovinInterstitials> interstitials;
+    std::unique_ptr<AppLovinBanner> banner;
+  };
+  static engine::EngineLocal<Wrappers> _wrappers;
 };

@@ -9,8 +9,6 @@
 #include "game/analytics/QueuedEvents.h"
 #include "game/save/SLS.h"
 
-bool AnalyticsHelper::_levelWasStarted = false;
-
 namespace {
 
 constexpr const char* kLevelKey = "AH_GA_Level";

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/EngineLocal.h"
+
 // Reports level progression (start, complete, fail) to the progression analytics service, keeps the
 // number of completed levels in the settings store ("AH_GA_Level") and records the app activation
 // with the social platform at start. Static only; all calls come from the main thread and reach the
@@ -32,5 +34,5 @@ class AnalyticsHelper {
   static std::string GetCurrentLevelName();
   static void IncrementLevel();
 
-  static bool _levelWasStarted;
+  static inline engine::EngineLocal<bool> _levelWasStarted{false};  // in the running engine
 };

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/core/EngineLocal.h"
+
 // The physics layers and tags the game's code relies on. Each layer id is looked up by name in the
-// engine's layer table on first use and cached; a name the content does not define reads -1 and is
-// looked up again at the next access.
+// engine's layer table on first use and cached in that engine (each engine reads its own table); a
+// name the content does not define reads -1 and is looked up again at the next access.
 class LayersUtility {
  public:
   static constexpr const char* TAG_Untagged = "Untagged";
@@ -37,16 +39,20 @@ class LayersUtility {
   static constexpr const char* NAME_EnemyWeapon = "EnemyWeapon";
   static constexpr const char* NAME_DestroyedPart = "DestroyedPart";
 
-  static int Lookup(int& cache, const char* name);
+  // The ids looked up so far in one engine, -1 where not yet.
+  struct Cache {
+    int _default = -1;
+    int _transparentFX = -1;
+    int _ignoreRaycast = -1;
+    int _water = -1;
+    int _ui = -1;
+    int _player = -1;
+    int _enemy = -1;
+    int _playerWeapon = -1;
+    int _enemyWeapon = -1;
+    int _destroyedPart = -1;
+  };
+  static int Lookup(int Cache::*cached, const char* name);
 
-  static inline int _default = -1;
-  static inline int _transparentFX = -1;
-  static inline int _ignoreRaycast = -1;
-  static inline int _water = -1;
-  static inline int _ui = -1;
-  static inline int _player = -1;
-  static inline int _enemy = -1;
-  static inline int _playerWeapon = -1;
-  static inline int _enemyWeapon = -1;
-  static inline int _destroyedPart = -1;
+  static engine::EngineLocal<Cache> _cache;
 };

@@ -102,12 +102,12 @@ void GameC::UnloadLevel(bool nextLvl) {
   if (!nextLvl) return;
   SaveLoadData* data = SLS::Data();
   if (!data) {
-    engine::Log::Error("cannot advance the level: there is no save system");
+    engine::Log::Error("cannot advance the level: there is no save system", this);
     return;
   }
   const int level = data->Game.Level.Value();
   if (level == std::numeric_limits<int>::max()) {
-    engine::Log::Warning("the level index is at its largest and stays there");
+    engine::Log::Warning("the level index is at its largest and stays there", this);
     return;
   }
   data->Game.Level.Value(level + 1);

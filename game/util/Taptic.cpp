@@ -68,5 +68,6 @@ void Taptic::LateUpdate() {
   isTicedOnThisFrame = false;
   weightOfTic = 0;
   // Whole literals rather than a string built every frame.
-  engine::Log::Debug(isTicedOnThisFrame ? "Taptic log isTicedOnThisFrame True" : "Taptic log isTicedOnThisFrame False");
+  engine::Log::Debug(isTicedOnThisFrame ? "Taptic log isTicedOnThisFrame True" : "Taptic log isTicedOnThisFrame False",
+                     this);
 }

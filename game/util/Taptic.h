@@ -4,13 +4,15 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 
 // The game's one way to the haptic motor. Every tap obeys the master switch `tapticOn`; the light,
 // medium and heavy impacts are throttled to one per frame (the first throttled tap of a frame wins).
-// One instance in a scene that stays loaded clears the throttle after every frame.
+// One instance in a scene that stays loaded clears the throttle after every frame. The switch and the
+// throttle belong to the engine that runs the game (EngineLocal): a new engine starts switched on.
 class Taptic : public engine::Component {
  public:
-  static inline bool tapticOn = true;
+  static inline engine::EngineLocal<bool> tapticOn{true};
 
   // Direct taps: they play unless switched off or inside the authoring environment.
   static void LightFunc();
@@ -38,6 +40,6 @@ class Taptic : public engine::Component {
   const char* TypeName() const override { return "Taptic"; }
 
  private:
-  static inline bool isTicedOnThisFrame = false;
-  static inline std::int32_t weightOfTic = 0;
+  static inline engine::EngineLocal<bool> isTicedOnThisFrame{false};
+  static inline engine::EngineLocal<std::int32_t> weightOfTic{0};
 };

@@ -242,7 +242,7 @@ TEST(DelayedCall, RunsOnceAfterDelayUnlessOwnerIsDestroyed) {
 class TwoEngines : public ::testing::Test {
  protected:
   TwoEngines() {
-    newer.RunFrames(200);  // far ahead of the older engine, and the one Engine::Current() answers
+    newer.RunFrames(200);  // far ahead of the older engine, and the newest: Engine::Current() outside a frame
   }
   Engine older;
   Host& host = older.CreateObject().AddComponent<Host>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -76,6 +77,46 @@ TEST_P(SingletonSlots, TheFirstLiveInstanceHoldsTheSlotAndADestroyedOneIsReplace
   e_.Destroy(*third.gameObject());
   e_.Tick(1.0f / 60.0f);
   EXPECT_EQ(Instance(), nullptr);
+}
+
+// Two engines alive at once, as a report's workers or a replay beside a game: each engine's slot holds
+// its own instance, whatever the other does, and one engine going leaves the other's slot as it was.
+TEST_P(SingletonSlots, TwoEnginesAliveAtOnceEachAnswerTheirOwnInstanceInBothDestructionOrders) {
+  for (const bool olderGoesFirst : {true, false}) {
+    SCOPED_TRACE(olderGoesFirst ? "the older engine goes first" : "the newer engine goes first");
+    auto older = std::make_unique<engine::Engine>();
+    engine::Component& a = GetParam().add(older->CreateObject("a"));
+    a.Enabled(false);
+    auto newer = std::make_unique<engine::Engine>();
+    {
+      engine::Engine::Scope inNewer(*newer);
+      EXPECT_EQ(Instance(), nullptr) << "a new engine starts with an empty slot";
+    }
+    engine::Component& b = GetParam().add(newer->CreateObject("b"));
+    b.Enabled(false);
+    {
+      engine::Engine::Scope inOlder(*older);
+      EXPECT_EQ(Instance(), &a);
+    }
+    {
+      engine::Engine::Scope inNewer(*newer);
+      EXPECT_EQ(Instance(), &b);
+    }
+    // A frame of each: the slot answers within the engine's own frame too.
+    older->Tick(1.0f / 60.0f);
+    newer->Tick(1.0f / 60.0f);
+
+    auto& going = olderGoesFirst ? older : newer;
+    auto& staying = olderGoesFirst ? newer : older;
+    engine::Component* stayingInstance = olderGoesFirst ? &b : &a;
+    going.reset();
+    EXPECT_EQ(Instance(), stayingInstance);
+    staying->Tick(1.0f / 60.0f);
+    EXPECT_EQ(Instance(), stayingInstance);
+    staying.reset();
+    engine::Engine::Scope inFixture(e_);
+    EXPECT_EQ(Instance(), nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySingletonClass, SingletonSlots,

@@ -297,8 +297,8 @@ TEST_F(CoroutineTemplateTest, DelaysCallAfterTheirWait) {
   EXPECT_EQ(log.back(), "late");
 }
 
-// A second engine made after the fixture's, never ticked: the one Engine::Current() answers. The
-// fixture's routines still run on their own host's clock and random source.
+// A second engine made after the fixture's, never ticked: the newest, which Engine::Current() answers
+// outside a frame. The fixture's routines still run on their own host's clock and random source.
 TEST_F(CoroutineTemplateTest, RoutinesRunOnTheirHostsEngineWhileANewerOneIsAlive) {
   engine::Engine newer;
   CT::LerpCoroutine(host, 0.2f, Record(), MarkEnd());

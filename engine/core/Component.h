@@ -94,6 +94,12 @@ class Component : public Object {
   // The type name used by content and debug views; set by the component registry.
   virtual const char* TypeName() const { return "Component"; }
 
+ protected:
+  // Called by the engine once, just before Awake. A base class that must act when its component is
+  // created, whatever a subclass's Awake does (a singleton base taking its slot), overrides this rather
+  // than Awake, so that no subclass has to remember to call the base.
+  virtual void BeforeAwake() {}
+
  private:
   friend class Engine;
   friend class GameObject;

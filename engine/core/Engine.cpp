@@ -270,6 +270,7 @@ void Engine::Activate(Component& c) {
   if (awakeBatchDepth_ > 0 && !c.awoken_) return;  // the batch wakes it when it ends
   if (!c.awoken_) {
     c.awoken_ = true;
+    c.BeforeAwake();
     c.Awake();
     if (c.destroying_ || !c.gameObject_->ActiveInHierarchy()) return;
   }

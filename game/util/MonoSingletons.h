@@ -9,7 +9,8 @@
 
 // Base of a component class that registers its first live instance: `class AdController : public
 // MonoSingletons<AdController>`. A destroyed instance leaves the slot empty for the next one; later
-// instances leave the slot alone. A class that overrides Awake calls MonoSingletons<T>::Awake() first.
+// instances leave the slot alone. The slot is taken before the class's own Awake runs, whether or not
+// it overrides Awake.
 template <class T>
 class MonoSingletons : public engine::Component {
  public:
@@ -23,10 +24,9 @@ class MonoSingletons : public engine::Component {
     return live;
   }
 
-  void Awake() override { _instance.Claim(static_cast<T*>(this)); }
-
  protected:
   MonoSingletons() = default;
+  void BeforeAwake() final { _instance.Claim(static_cast<T*>(this)); }
 
  private:
   static inline engine::InstanceSlot<T> _instance;

@@ -10,6 +10,13 @@ namespace Vantle::UI {
 class HintPanel : public MonoSingletons<HintPanel> {};
 }  // namespace Vantle::UI
 
+// A class with an Awake of its own that does not call the base's.
+class TutorialHost : public MonoSingletons<TutorialHost> {
+ public:
+  void Awake() override { awoken = true; }
+  bool awoken = false;
+};
+
 // The slot rule itself is tested for every singleton class in tests/game/flow/SingletonSlotsTest.cpp.
 namespace {
 
@@ -22,6 +29,19 @@ TEST(MonoSingletons, AnEmptySlotLogsTheClassName) {
   EXPECT_EQ(log.Lines()[0].text, "AdController MonoSingletons is null");
   EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Info);
   EXPECT_EQ(log.Lines()[1].text, "Vantle.UI.HintPanel MonoSingletons is null");
+}
+
+TEST(MonoSingletons, AClassWithItsOwnAwakeStillTakesTheSlot) {
+  engine::Engine e;
+  auto& first = e.CreateObject("first").AddComponent<TutorialHost>();
+  auto& second = e.CreateObject("second").AddComponent<TutorialHost>();
+  EXPECT_TRUE(first.awoken);
+  EXPECT_TRUE(second.awoken);
+  EXPECT_EQ(TutorialHost::Instance(), &first);
+  e.Destroy(*first.gameObject());
+  e.Tick(1.0f / 60.0f);
+  auto& third = e.CreateObject("third").AddComponent<TutorialHost>();
+  EXPECT_EQ(TutorialHost::Instance(), &third);
 }
 
 }  // namespace

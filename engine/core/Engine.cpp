@@ -4,6 +4,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 namespace {
@@ -142,6 +144,7 @@ GameObject& Engine::Build(const TemplateNode& node, Transform* parent, Instantia
   go.transform_.localPosition_ = node.position;
   go.transform_.localRotation_ = node.rotation;
   go.transform_.localScale_ = node.scale;
+  go.transform_.CheckFinite();
   go.transform_.Invalidate();
   if (!node.active) go.SetActive(false);
   go.components_.reserve(node.components.size());
@@ -319,6 +322,7 @@ Engine::HookList::iterator Engine::PlaceOf(HookList& list, std::uint64_t place) 
 }
 
 void Engine::ListHook(HookList& list, Component& c) {
+  ENGINE_ASSERT(c.hookPlace_ != 0, "a component joins a hook list before it has a place");
   const HookEntry entry{&c, c.hookPlace_};
   if (list.empty() || list.back().place < entry.place) {
     list.push_back(entry);
@@ -326,6 +330,8 @@ void Engine::ListHook(HookList& list, Component& c) {
   }
   const auto at = PlaceOf(list, entry.place);
   if (at != list.end() && at->place == entry.place) {
+    ENGINE_ASSERT(at->component == nullptr || at->component == &c, "two components hold one place in a hook list");
+    ENGINE_ASSERT(at->component == nullptr, "a component is listed twice in a hook list");
     at->component = &c;  // its entry is still there, empty
     return;
   }
@@ -336,6 +342,7 @@ void Engine::ListHook(HookList& list, Component& c) {
 
 void Engine::UnlistHook(HookList& list, Component& c) {
   const auto at = PlaceOf(list, c.hookPlace_);
+  ENGINE_ASSERT(at != list.end() && at->component == &c, "a component leaves a hook list it is not in");
   if (at != list.end() && at->component == &c) at->component = nullptr;
   listsDirty_ = true;
 }
@@ -404,6 +411,8 @@ void Engine::RunHook(HookList& list, void (Component::*hook)()) {
     }
     Component* c = list[hookCursor_].component;
     if (!c || !c->started_) continue;
+    ENGINE_ASSERT(c->listed_ != 0 && c->enabled_ && !c->destroying_ && c->gameObject_->ActiveInHierarchy(),
+                  "a hook list holds a component that is disabled, inactive or being destroyed");
     (c->*hook)();
   }
   hookPass_ = nullptr;
@@ -426,8 +435,17 @@ void Engine::RunDelayedCalls() {
   }
 }
 
+void Engine::EnterPhase(FramePhase next) {
+  ENGINE_ASSERT(static_cast<int>(next) == static_cast<int>(phase_) + 1 ||
+                    (next == FramePhase::Idle && phase_ == FramePhase::EndOfFrame),
+                "the frame's phases ran out of their order");
+  phase_ = next;
+}
+
 void Engine::Tick(float dt) {
+  ENGINE_ASSERT(phase_ == FramePhase::Idle, "Tick called inside a frame (from a hook, a routine or a system)");
   Scope running(*this);
+  EnterPhase(FramePhase::Clocks);
   if (dt < 0.0f || !(dt == dt)) dt = 0.0f;
   // 1. clocks
   const float scaled = dt * clock_.timeScale;
@@ -438,9 +456,11 @@ void Engine::Tick(float dt) {
       clock_.frameCount == 1 ? scaled : clock_.smoothDeltaTime + (scaled - clock_.smoothDeltaTime) * 0.2f;
 
   // 2. first frames
+  EnterPhase(FramePhase::Starts);
   RunStarts();
 
   // 3. fixed steps
+  EnterPhase(FramePhase::FixedSteps);
   const double fixed = clock_.fixedDeltaTime;
   fixedAccumulator_ += scaled;
   const double cap = fixed * options_.maxFixedStepsPerFrame;
@@ -456,30 +476,38 @@ void Engine::Tick(float dt) {
   }
 
   // 4. input
+  EnterPhase(FramePhase::Input);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Input();
 
   // 5. per frame
+  EnterPhase(FramePhase::Update);
   RunHook(updateList_, &Component::Update);
 
   // 6. routines and delayed calls
+  EnterPhase(FramePhase::Routines);
   routines_->Tick();
   combatRoutines_->Tick();
   RunDelayedCalls();
 
   // 7. tweens
+  EnterPhase(FramePhase::Tweens);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Tweens(scaled);
 
   // 8. after the frame's updates
+  EnterPhase(FramePhase::LateUpdate);
   RunHook(lateList_, &Component::LateUpdate);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterFrame();
 
   // 9. scene operations
+  EnterPhase(FramePhase::Scenes);
   scenes_->Advance();
 
   // 10. end of frame
+  EnterPhase(FramePhase::EndOfFrame);
   ProcessDestroys();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->EndOfFrame();
   if (listsDirty_) CompactLists();
+  EnterPhase(FramePhase::Idle);
 }
 
 void Engine::RunFrames(int frames, float dt) {

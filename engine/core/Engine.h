@@ -176,6 +176,23 @@ class Engine {
     bool isObject = true;
   };
 
+  // Where Tick is: each phase follows the one before it, and a frame never starts inside another.
+  enum class FramePhase : int {
+    Idle,
+    Clocks,
+    Starts,
+    FixedSteps,
+    Input,
+    Update,
+    Routines,
+    Tweens,
+    LateUpdate,
+    Scenes,
+    EndOfFrame,
+  };
+  void EnterPhase(FramePhase next);
+  FramePhase phase_ = FramePhase::Idle;
+
   void Register(Component& c);
   void Activate(Component& c);  // Awake and OnEnable as the object's state allows
   void Deactivate(Component& c);

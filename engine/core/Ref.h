@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -25,13 +26,21 @@ class Ref {
   void Reset(T* target = nullptr) {
     ptr_ = target;
     life_ = target ? static_cast<const Object*>(target)->Life() : nullptr;
+    ENGINE_ASSERT(!life_ || life_->target == static_cast<const Object*>(target),
+                  "a Ref made to an object whose life token names another");
   }
 
   T* Get() const { return (life_ && life_->target) ? ptr_ : nullptr; }
   // Whether it was given a target, whether or not that target is still there.
   bool WasSet() const { return life_ != nullptr; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const {
+    ENGINE_ASSERT(Get() != nullptr, "-> through an empty Ref (its target is gone or was never set)");
+    return Get();
+  }
+  T& operator*() const {
+    ENGINE_ASSERT(Get() != nullptr, "* of an empty Ref (its target is gone or was never set)");
+    return *Get();
+  }
   explicit operator bool() const { return Get() != nullptr; }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }

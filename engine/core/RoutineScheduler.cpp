@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -107,6 +108,9 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 std::shared_ptr<RoutineState> RoutineScheduler::Adopt(Routine::Handle h, const Component* host, std::string tag) {
+  ENGINE_ASSERT(h.promise().state == nullptr, "a routine adopted by a second scheduler");
+  ENGINE_ASSERT(!host || !host->gameObject() || &host->engine() == engine_,
+                "a routine hosted by a component of another engine");
   auto s = std::make_shared<RoutineState>();
   s->handle = h;
   s->scheduler = this;
@@ -133,6 +137,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Component* host, st
 
 void RoutineScheduler::Resume(RoutineState& s) {
   if (s.done) return;
+  ENGINE_ASSERT(s.scheduler == this && s.handle.promise().state == &s,
+                "a routine resumed by a scheduler that does not own it");
+  ENGINE_ASSERT(!s.running, "a routine resumed while it runs");
   s.wait = RoutineWait::None;
   s.op.reset();
   s.until = nullptr;
@@ -223,6 +230,7 @@ void RoutineScheduler::Tick() {
   const size_t count = routines_.size();
   for (size_t i = 0; i < count; ++i) {
     RoutineState* s = routines_[i].get();
+    ENGINE_ASSERT(s->scheduler == this, "a scheduler's list holds another scheduler's routine");
     if (s->done || s->running) continue;
     if (HostGone(*s)) {
       Finish(*s);

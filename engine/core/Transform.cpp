@@ -1,10 +1,32 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+#ifdef SWINGRUN_ASSERTS
+namespace {
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+}  // namespace
+
+// Every placement a node is given goes through Touch(): nothing that is not a number gets in.
+void Transform::CheckFinite() const {
+  ENGINE_ASSERT(Finite(localPosition_), "a position that is not a finite number written into a Transform");
+  ENGINE_ASSERT(Finite(localRotation_), "a rotation that is not a finite number written into a Transform");
+  ENGINE_ASSERT(Finite(localScale_), "a scale that is not a finite number written into a Transform");
+}
+#else
+void Transform::CheckFinite() const {}
+#endif
 
 void Transform::LocalPosition(const Vec3& p) {
   localPosition_ = p;

@@ -92,9 +92,13 @@ class alignas(64) Transform {
   };
 
   void Touch() {
+#ifdef SWINGRUN_ASSERTS
+    CheckFinite();
+#endif
     ++version_;
     Invalidate();
   }
+  void CheckFinite() const;  // asserts that position, rotation and scale are finite numbers
   void Invalidate() {
     if (!cacheValid_) return;
     cacheValid_ = false;

@@ -83,9 +83,13 @@ TEST_F(ArmRigTest, MissingNodesOrDegenerateTargetsLeaveTheArmAlone) {
   target.transform().Position(Vec3(0));  // on the shoulder
   e.Tick(kFrame);
   EXPECT_EQ(hand.transform().Position(), Vec3(1.8f, 0, 0));
+#ifndef SWINGRUN_ASSERTS
+  // Where assertions are on, a position that is not a number never gets into a Transform at all
+  // (tests/engine/core/AssertTest.cpp); in a release build the rig still leaves the arm alone.
   target.transform().Position(Vec3(NAN, 0, 0));
   e.Tick(kFrame);
   EXPECT_EQ(hand.transform().Position(), Vec3(1.8f, 0, 0));
+#endif
   e.Destroy(target);
   e.RunFrames(2, kFrame);
   EXPECT_EQ(hand.transform().Position(), Vec3(1.8f, 0, 0));

@@ -35,8 +35,7 @@ int RunBot(const PlayOptions& options) {
   session.startLevel = game.level;
   session.ads = AdSettingsOf(game);
   session.stopRequested = engine::QuitRequested;
-  session.bot.reactionDelay = options.botReactionDelay;
-  session.bot.aimError = options.botAimError;
+  options.botSkill.ApplyTo(session.bot);
   if (options.secondsGiven) session.runSeconds = options.seconds;
   if (!options.record.empty()) {
     session.recordPath = options.record;

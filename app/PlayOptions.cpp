@@ -36,12 +36,14 @@ void AddPlayOptions(CLI::App& cmd, PlayOptions& out) {
   CLI::Option* trace = cmd.add_option("--trace", out.trace, "with the bot, write what happened as JSON lines to FILE")
                            ->type_name("FILE")
                            ->check(AValue());
-  const BotSkillOptions skill = AddBotSkillOptions(cmd, out.botReactionDelay, out.botAimError);
+  const BotSkillOptions skill = AddBotSkillOptions(cmd, out.botSkill);
   if (!botCommand) {
     levels->needs(bot);
     trace->needs(bot);
     skill.reactionDelay->needs(bot);
     skill.aimError->needs(bot);
+    skill.fingerSpeed->needs(bot);
+    skill.humanLike->needs(bot);
   }
   AddRecordOption(cmd, out.record);
   AddGameOptions(cmd, out.game);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/BotSkillOptions.h"
 #include "app/GameOptions.h"
 
 namespace CLI {
@@ -14,15 +15,14 @@ namespace app {
 struct PlayOptions {
   std::string command;  // the command's name, for messages
   GameOptions game;
-  bool bot = false;               // --bot: the bot plays through pointer input
-  double seconds = 3.0;           // --seconds: game seconds to run (with the bot: at most)
-  bool secondsGiven = false;      //
-  int levels = 3;                 // --levels: with the bot, levels to play
-  bool levelsGiven = false;       //
-  std::string trace;              // --trace FILE: with the bot, JSON lines of what happened
-  float botReactionDelay = 0.0f;  // --bot-reaction-delay S: the bot's reaction delay
-  float botAimError = 0.0f;       // --bot-aim-error DEG: how far the bot's aim wanders
-  std::string record;             // --record FILE: record the session for `swingrun replay`
+  bool bot = false;           // --bot: the bot plays through pointer input
+  double seconds = 3.0;       // --seconds: game seconds to run (with the bot: at most)
+  bool secondsGiven = false;  //
+  int levels = 3;             // --levels: with the bot, levels to play
+  bool levelsGiven = false;   //
+  std::string trace;          // --trace FILE: with the bot, JSON lines of what happened
+  BotSkill botSkill;          // --bot-human-like and the bot's skill options
+  std::string record;         // --record FILE: record the session for `swingrun replay`
 };
 
 // Declares the shared options on `play` or `bot`; `out.bot` set beforehand makes it the bot command.

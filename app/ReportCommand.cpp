@@ -34,7 +34,8 @@ struct ReportOptions {
   int jobs = 0;        // 0: one per core this process may use
   std::string out = "level-report";
   std::string content;
-  bot::BotSettings bot;  // the bot's skill; the rest as the bot plays
+  BotSkill skill;          // the bot's skill; the rest as the bot plays
+  bool humanLike = false;  // also play every run with the human-like model
 };
 
 // Writes `text` to `path` whole or not at all: a file that was there stays until the new one is complete.
@@ -73,7 +74,8 @@ int RunReport(const ReportOptions& options) {
     return UsageError("report", "--levels: " + why);
   }
   settings.seeds = options.seeds;
-  settings.bot = options.bot;
+  options.skill.ApplyTo(settings.bot);
+  if (options.humanLike) settings.humanLike = bot::BotSettings::HumanLike();
   settings.jobs = options.jobs > 0 ? options.jobs : report::UsableCores();
   settings.executable = report::ThisExecutable();
   if (settings.executable.empty()) {
@@ -127,7 +129,10 @@ AppCommand::Registrar reg(
                       "the content folder (default: the content next to the executable, else the installed one)")
            ->type_name("DIR")
            ->check(ExistingFolder());
-       AddBotSkillOptions(cmd, options->bot.reactionDelay, options->bot.aimError);
+       AddBotSkillOptions(cmd, options->skill);
+       cmd.add_flag("--human-like", options->humanLike,
+                    "also play every run with the human-like model of a player's hand (as --bot-human-like) and show "
+                    "its wins beside the bot's; the exit status still follows the bot's alone");
        return [options] { return RunReport(*options); };
      }});
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/combat/EnemyBrain.h"
 #include "game/flow/LevelController.h"
+#include "game/hero/BallDrag.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MenuUI.h"
 #include "game/ui/WinUI.h"
@@ -21,6 +23,11 @@
 namespace bot {
 
 namespace {
+
+// How fast the hero and an enemy close before the bot has seen it move, metres per second.
+constexpr float kClosingSpeed = 10.0f;
+// How much of its seen correction a slow hand gives, beside the learnt finger speed.
+constexpr float kSlowCorrection = 0.1f;
 
 engine::Vec2 Centre(const engine::Button& button) {
   if (auto* rect = button.gameObject()->GetComponent<engine::RectTransform>()) {
@@ -38,6 +45,14 @@ bool Visible(CanvasGroupUI* panel) {
 }
 
 }  // namespace
+
+BotSettings BotSettings::HumanLike() {
+  BotSettings s;
+  s.reactionDelay = 0.25f;
+  s.aimError = 8.0f;
+  s.fingerSpeed = 3.0f;
+  return s;
+}
 
 Bot::Bot(engine::Engine& engine, BotSettings settings, std::uint64_t seed)
     : engine_(&engine), settings_(settings), hand_(seed) {}
@@ -101,6 +116,9 @@ void Bot::Step(float dt) {
     if (finger_ == Finger::Down) Release();
     readyFrames_ = 0;
     wanderDrawn_ = false;
+    sights_.clear();  // a new run is seen afresh
+    pushes_.clear();
+    delayedPush_ = 0.0f;
     return;
   }
   if (readyFrames_++ < (retries_ % 6) * 11) return;
@@ -108,6 +126,7 @@ void Bot::Step(float dt) {
 }
 
 void Bot::Steer() {
+  clock_ += dt_;
   auto& input = engine_->GetSystem<engine::InputState>();
   const engine::Vec2 screen = input.ScreenSize();
   const engine::Vec2 home(screen.x * 0.5f, screen.y * 0.35f);
@@ -133,7 +152,9 @@ void Bot::Steer() {
     float sideways = 0.0f;
     if (auto* body = level->Stick()->GetComponent<engine::Rigidbody>())
       sideways = glm::dot(body->Velocity(), level->Stick()->transform().Right());
-    Drag(Delayed(std::clamp(sideways * settings_.spinNudge, -settings_.maxStep, settings_.maxStep)), home, screen);
+    Drag(
+        FingerLimit(Delayed(std::clamp(sideways * settings_.spinNudge, -settings_.maxStep, settings_.maxStep)), screen),
+        home, screen);
     return;
   }
   engine::GameObject* stick = level->Stick();
@@ -153,6 +174,7 @@ void Bot::Steer() {
   // The threat: the living enemy nearest to the hero within the weapon's arc.
   float wanted = 0.0f;
   float nearest = std::numeric_limits<float>::max();
+  EnemyBrain* threat = nullptr;
   // Looking over the whole scene for enemies is dear; a tenth of a second between looks is quick enough.
   if (frame_ - enemiesSeen_ >= 6) {
     enemiesSeen_ = frame_;
@@ -168,14 +190,22 @@ void Bot::Steer() {
     const float d = glm::length(to);
     if (d < nearest) {
       nearest = d;
+      threat = enemy;
       wanted = std::atan2(glm::dot(to, right), ahead);
     }
   }
+  // How fast the threat closes, as seen from one frame to the next (the hero's own speed until then).
+  float closing = kClosingSpeed;
+  if (threat && threat == threat_.Get() && dt_ > 0.0f) closing = std::max((threatDistance_ - nearest) / dt_, 0.0f);
+  threat_ = threat;
+  threatDistance_ = nearest;
   // An enemy within striking distance is swept through, not followed: the weapon aims past it on the
   // side away from where it now is, so it crosses the enemy with speed; and it goes as far to the side
   // as that takes, since such an enemy is already off the track's line.
   float arc = limit;
-  if (nearest < settings_.strikeRange) {
+  // A slow hand starts its sweep as much earlier as its reaction takes, the enemy closing meanwhile.
+  const float strikeRange = settings_.strikeRange + closing * settings_.reactionDelay;
+  if (nearest < strikeRange) {
     const float side = wanted >= angle ? 1.0f : -1.0f;
     wanted += side * glm::radians(settings_.overshoot);
     arc = std::max(limit, glm::radians(settings_.strikeArc));
@@ -183,13 +213,47 @@ void Bot::Steer() {
   // A less able hand aims off the target, wandering slowly from one side to the other.
   if (settings_.aimError > 0.0f) wanted += glm::radians(settings_.aimError) * AimWander();
   wanted = std::clamp(wanted, -arc, arc);
-  // The finger pushes the weapon in its own axes (finger right is its right): a spring towards the wanted
-  // angle, damped by the weapon's own sideways speed.
   float sideways = 0.0f;
   if (auto* body = stick->GetComponent<engine::Rigidbody>())
     sideways = glm::dot(body->Velocity(), stick->transform().Right());
-  const float push = (wanted - angle) * radius * settings_.gain - sideways * settings_.damping;
-  Drag(Delayed(std::clamp(push, -settings_.maxStep, settings_.maxStep)), home, screen);
+  // What the finger acts on is what was seen a reaction ago, carried on.
+  const Sight seen = Seen({clock_, angle, sideways / radius, wanted, radius});
+  // The finger pushes the weapon in its own axes (finger right is its right): a spring towards the wanted
+  // angle, damped by the weapon's own sideways speed. A slow hand, whose corrections would come a
+  // reaction late and swing the weapon to and fro, leans on what it has learnt of the weapon instead:
+  // the finger speed that holds it where it is wanted, corrected only gently by what it sees.
+  float push = (seen.wanted - seen.angle) * seen.radius * settings_.gain - seen.rate * seen.radius * settings_.damping;
+  if (settings_.reactionDelay > 0.0f) push = Learnt(seen, *stick) + kSlowCorrection * push;
+  Drag(FingerLimit(std::clamp(push, -settings_.maxStep, settings_.maxStep), screen), home, screen);
+}
+
+// A player acts on what he saw a reaction ago: the weapon where it was then, and where he then meant it
+// to go. Without a delay, what is seen now.
+Bot::Sight Bot::Seen(const Sight& now) {
+  const float delay = settings_.reactionDelay;
+  if (delay <= 0.0f) return now;
+  sights_.push_back(now);
+  while (sights_.size() > 1 && sights_[1].at <= now.at - delay) sights_.pop_front();
+  return sights_.front();
+}
+
+// The finger movement a player has learnt holds the weapon at the bearing he wants: its spring pulls it
+// back to rest as hard as the push of each frame's movement sends it out (the pushes of a physics
+// step's frames add up). Nothing for a weapon without a spring.
+float Bot::Learnt(const Sight& seen, engine::GameObject& stick) const {
+  auto* joint = stick.GetComponent<engine::HingeJoint>();
+  auto* drag = stick.GetComponent<BallDrag>();
+  const float step = engine_->Time().fixedDeltaTime;
+  if (!joint || !joint->UseSpring() || !drag || drag->dragSpeedInput <= 0.0f || step <= 0.0f) return 0.0f;
+  const float torque = (seen.wanted - glm::radians(joint->Spring().targetPosition)) * joint->Spring().spring;
+  return torque / (seen.radius * drag->dragSpeedInput) * (dt_ / step);
+}
+
+// A finger moves no faster than `fingerSpeed` screen widths a second.
+float Bot::FingerLimit(float dx, const engine::Vec2& screen) const {
+  if (settings_.fingerSpeed <= 0.0f) return dx;
+  const float most = settings_.fingerSpeed * screen.x * dt_;
+  return std::clamp(dx, -most, most);
 }
 
 // Where the aim's wander stands this frame, from -1 to 1. Each level's run starts it at a phase and
@@ -207,7 +271,6 @@ float Bot::AimWander() {
 // The finger movement of `reactionDelay` seconds ago: what the bot saw then is what it acts on now.
 float Bot::Delayed(float dx) {
   if (settings_.reactionDelay <= 0.0f) return dx;
-  clock_ += dt_;
   pushes_.emplace_back(clock_, dx);
   while (!pushes_.empty() && pushes_.front().first <= clock_ - settings_.reactionDelay) {
     delayedPush_ = pushes_.front().second;

@@ -12,6 +12,7 @@
 namespace engine {
 class Engine;
 class Button;
+class GameObject;
 }  // namespace engine
 
 class EnemyBrain;
@@ -31,9 +32,15 @@ struct BotSettings {
   float strikeArc = 80.0f;   // how far to either side the weapon may go for it, degrees
   float spinNudge = 1.0f;    // pixels per metre per second of the hammer's own sideways speed
   float margin = 60.0f;      // the finger lifts and presses again before it leaves the screen
-  // Skill: the default plays as well as the bot can; more of either plays worse.
+  // Skill: the default plays as well as the bot can; more of any of them plays worse.
   float reactionDelay = 0.0f;  // seconds between what the bot sees in a run and its finger acting on it
   float aimError = 0.0f;       // degrees the aim wanders to either side of where it means to go
+  float fingerSpeed = 0.0f;    // the fastest the finger moves, screen widths per second; 0 for no limit
+
+  // A person's hand, as the levels are tuned for (docs/levels/README.md says why these values):
+  // a quarter of a second from seeing to the finger acting, an aim that wanders 8 degrees to either
+  // side, and a finger that crosses the screen at most 3 times a second.
+  static BotSettings HumanLike();
 };
 
 // A player that only looks at the screen and touches it. Each frame, before the engine's tick, Step
@@ -68,6 +75,19 @@ class Bot {
   void Drag(float dx, const engine::Vec2& home, const engine::Vec2& screen);
   float Delayed(float dx);
   float AimWander();
+  float FingerLimit(float dx, const engine::Vec2& screen) const;
+
+  // What the bot saw of the weapon and its target in one frame.
+  struct Sight {
+    float at = 0.0f;      // game seconds the bot had steered
+    float angle = 0.0f;   // the weapon's bearing from the hero's line, radians, right positive
+    float rate = 0.0f;    // how fast that bearing changed, radians per second
+    float wanted = 0.0f;  // where the bot meant the weapon to go, radians
+    float radius = 1.0f;  // the weapon's distance from the hero on the ground, metres
+  };
+  // The sight of `reactionDelay` seconds ago.
+  Sight Seen(const Sight& now);
+  float Learnt(const Sight& seen, engine::GameObject& stick) const;
 
   engine::Engine* engine_;
   BotSettings settings_;
@@ -84,8 +104,11 @@ class Bot {
   int enemiesSeen_ = -1000;                       // the frame of that look
   float dt_ = 0.0f;                               // the frame's time step
   float clock_ = 0.0f;                            // game seconds the bot has steered
-  std::deque<std::pair<float, float>> pushes_;    // finger movements waiting for the reaction delay
+  std::deque<std::pair<float, float>> pushes_;    // the hammer's nudges waiting for the reaction delay
   float delayedPush_ = 0.0f;                      // the latest that is due
+  std::deque<Sight> sights_;                      // what was seen, waiting for the reaction delay
+  engine::Ref<EnemyBrain> threat_;                // the enemy the weapon went for last frame
+  float threatDistance_ = 0.0f;                   // and its distance from the hero then
   std::mt19937_64 hand_;                          // draws the aim's wander, from the seed
   bool wanderDrawn_ = false;                      // this level's wander has been drawn
   float wanderPhase_ = 0.0f;                      // where in its swing the wander starts, radians

@@ -51,28 +51,35 @@ void Summarise(LevelSummary& level) {
   level.medianKills = Median(kills);
   level.medianCoins = Median(coins);
   level.medianSpawned = Median(spawned);
+  level.humanWins = 0;
+  std::vector<double> humanSeconds;
+  for (const RunRecord& r : level.humanRuns) {
+    if (r.won) ++level.humanWins;
+    if (!r.failed) humanSeconds.push_back(r.gameSeconds);
+  }
+  level.humanMedianSeconds = Median(humanSeconds);
 }
 
-WinRate LevelReport::Overall() const {
+WinRate LevelReport::Overall(bool human) const {
   WinRate all;
-  for (const LevelSummary& l : levels) {
-    if (all.runs == 0) all.firstLevel = l.level;
-    all.lastLevel = l.level;
-    all.wins += l.wins;
-    all.runs += static_cast<int>(l.runs.size());
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (i == 0) all.firstLevel = levels[i].level;
+    all.lastLevel = levels[i].level;
+    all.wins += human ? levels[i].humanWins : levels[i].wins;
+    all.runs += static_cast<int>(human ? levels[i].humanRuns.size() : levels[i].runs.size());
   }
   return all;
 }
 
-std::vector<WinRate> LevelReport::ByGroups(int size) const {
+std::vector<WinRate> LevelReport::ByGroups(int size, bool human) const {
   std::vector<WinRate> out;
   if (size < 1) return out;
   for (std::size_t i = 0; i < levels.size(); ++i) {
     if (i % static_cast<std::size_t>(size) == 0) out.push_back({levels[i].level, levels[i].level, 0, 0});
     WinRate& group = out.back();
     group.lastLevel = levels[i].level;
-    group.wins += levels[i].wins;
-    group.runs += static_cast<int>(levels[i].runs.size());
+    group.wins += human ? levels[i].humanWins : levels[i].wins;
+    group.runs += static_cast<int>(human ? levels[i].humanRuns.size() : levels[i].runs.size());
   }
   return out;
 }
@@ -133,6 +140,14 @@ nlohmann::json ToJson(const LevelReport& report) {
         {"enemies_spawned", l.medianSpawned},
         {"lost_runs", std::move(losses)},
         {"run_records", std::move(runs)}};
+    if (rec.humanLike) {
+      nlohmann::json humanRuns = nlohmann::json::array();
+      for (const RunRecord& r : l.humanRuns) humanRuns.push_back(ToJson(r));
+      level["human_like"] = {{"runs", static_cast<int>(l.humanRuns.size())},
+                             {"wins", l.humanWins},
+                             {"game_seconds_median", Rounded(l.humanMedianSeconds)},
+                             {"run_records", std::move(humanRuns)}};
+    }
     if (l.layout) {
       level["layout"] = ToJson(*l.layout);
     } else {
@@ -140,18 +155,26 @@ nlohmann::json ToJson(const LevelReport& report) {
     }
     levels.push_back(std::move(level));
   }
-  return {{"version", rec.version},
-          {"content", rec.content},
-          {"content_checksum", rec.contentChecksum},
-          {"seeds", rec.seeds},
-          {"bot", ToJson(rec.bot)},
-          {"level_time_limit", rec.levelTimeLimit},
-          {"duration_range", {kShortestLevel, kLongestLevel}},
-          {"levels_not_won", report.Unwinnable()},
-          {"levels_outside_duration", report.OutsideDuration()},
-          {"win_rate", ToJson(report.Overall())},
-          {"win_rate_by_ten_levels", std::move(groups)},
-          {"levels", std::move(levels)}};
+  nlohmann::json out{{"version", rec.version},
+                     {"content", rec.content},
+                     {"content_checksum", rec.contentChecksum},
+                     {"seeds", rec.seeds},
+                     {"bot", ToJson(rec.bot)},
+                     {"level_time_limit", rec.levelTimeLimit},
+                     {"duration_range", {kShortestLevel, kLongestLevel}},
+                     {"levels_not_won", report.Unwinnable()},
+                     {"levels_outside_duration", report.OutsideDuration()},
+                     {"win_rate", ToJson(report.Overall())},
+                     {"win_rate_by_ten_levels", std::move(groups)},
+                     {"levels", std::move(levels)}};
+  if (rec.humanLike) {
+    nlohmann::json humanGroups = nlohmann::json::array();
+    for (const WinRate& group : report.ByGroups(kCurveGroup, true)) humanGroups.push_back(ToJson(group));
+    out["human_like_bot"] = ToJson(*rec.humanLike);
+    out["human_like_win_rate"] = ToJson(report.Overall(true));
+    out["human_like_win_rate_by_ten_levels"] = std::move(humanGroups);
+  }
+  return out;
 }
 
 }  // namespace report

@@ -42,6 +42,10 @@ struct LevelSummary {
   int enemiesPlaced = 0;
   double medianSpawned = 0.0;
   std::vector<LostRun> losses;
+  // The same seeds played by the human-like model of a player's hand, when the report asked for it.
+  std::vector<RunRecord> humanRuns;
+  int humanWins = 0;
+  double humanMedianSeconds = 0.0;  // of the human-like runs that gave a result
 
   bool Winnable() const { return wins > 0; }
   bool OutsideDuration() const {
@@ -56,6 +60,7 @@ struct ReportRecord {
   std::string contentChecksum;  // SHA-256 over the content's files
   std::vector<std::uint64_t> seeds;
   bot::BotSettings bot;
+  std::optional<bot::BotSettings> humanLike;  // the second model, when the report played one
   float levelTimeLimit = 240.0f;
 };
 
@@ -74,10 +79,11 @@ struct LevelReport {
   ReportRecord record;
   std::vector<LevelSummary> levels;
 
-  WinRate Overall() const;
+  // Of the bot's runs, or with `human` of the human-like model's.
+  WinRate Overall(bool human = false) const;
   // The win rate of every `size` levels in list order (the last group may be shorter); none when
   // `size` is below 1.
-  std::vector<WinRate> ByGroups(int size) const;
+  std::vector<WinRate> ByGroups(int size, bool human = false) const;
   std::vector<int> Unwinnable() const;
   std::vector<int> OutsideDuration() const;
   // 0 when every level was won at least once, else 1.

@@ -85,6 +85,13 @@ std::string ReportHtml(const LevelReport& report) {
   const nlohmann::json settings = ToJson(rec.bot);
   for (const auto& [name, value] : settings.items()) bot += (bot.empty() ? "" : ", ") + name + " " + value.dump();
   html += "<tr><th class=\"name\">bot settings</th><td>" + Escape(bot) + "</td></tr>\n";
+  if (rec.humanLike) {
+    std::string human;
+    const nlohmann::json humanSettings = ToJson(*rec.humanLike);
+    for (const auto& [name, value] : humanSettings.items())
+      human += (human.empty() ? "" : ", ") + name + " " + value.dump();
+    html += "<tr><th class=\"name\">human-like model</th><td>" + Escape(human) + "</td></tr>\n";
+  }
   html += "<tr><th class=\"name\">level time limit</th><td>" + Num(rec.levelTimeLimit) + " game s</td></tr>\n";
   html += "</table>\n";
 
@@ -93,7 +100,12 @@ std::string ReportHtml(const LevelReport& report) {
   const WinRate overall = report.Overall();
   html += "<h2>Overall</h2>\n<p>" + std::to_string(report.levels.size()) + " levels, " +
           std::to_string(rec.seeds.size()) + " runs each; the bot won " + std::to_string(overall.wins) + " of " +
-          std::to_string(overall.runs) + " runs (" + Num(overall.Percent()) + " %).</p>\n";
+          std::to_string(overall.runs) + " runs (" + Num(overall.Percent()) + " %)" +
+          (rec.humanLike
+               ? ", the human-like model " + std::to_string(report.Overall(true).wins) + " of " +
+                     std::to_string(report.Overall(true).runs) + " (" + Num(report.Overall(true).Percent()) + " %)"
+               : std::string()) +
+          ".</p>\n";
   html += unwinnable.empty() ? "<p class=\"ok\">The bot won every level at least once.</p>\n"
                              : "<p class=\"bad\">Levels the bot cannot win: " + Levels(unwinnable) + "</p>\n";
   html += outside.empty() ? "<p class=\"ok\">Every level lasts " + Num(kShortestLevel) + " to " + Num(kLongestLevel) +
@@ -109,27 +121,49 @@ std::string ReportHtml(const LevelReport& report) {
     curve.bars.push_back({std::to_string(group.firstLevel) + "-" + std::to_string(group.lastLevel), group.Percent(),
                           std::nullopt, std::nullopt});
   }
+  BarChart humanWins{"human-like model: win rate per level", "%", {}, 100.0, {}};
+  BarChart humanCurve{"human-like model: win rate per ten levels", "%", {}, 100.0, {}};
+  for (const WinRate& group : report.ByGroups(kCurveGroup, true)) {
+    humanCurve.bars.push_back({std::to_string(group.firstLevel) + "-" + std::to_string(group.lastLevel),
+                               group.Percent(), std::nullopt, std::nullopt});
+  }
   for (const LevelSummary& l : report.levels) {
     const std::string label = std::to_string(l.level);
     const double runs = static_cast<double>(l.runs.size());
     wins.bars.push_back({label, runs > 0 ? 100.0 * l.wins / runs : 0.0, std::nullopt, std::nullopt});
     seconds.bars.push_back({label, l.medianSeconds, l.minSeconds, l.maxSeconds});
     kills.bars.push_back({label, l.medianKills, std::nullopt, std::nullopt});
+    const double human = static_cast<double>(l.humanRuns.size());
+    humanWins.bars.push_back({label, human > 0 ? 100.0 * l.humanWins / human : 0.0, std::nullopt, std::nullopt});
   }
-  html += "<div class=\"charts\">\n" + curve.Svg() + wins.Svg() + seconds.Svg() + kills.Svg() + "</div>\n";
+  html += "<div class=\"charts\">\n" + curve.Svg() + wins.Svg() +
+          (rec.humanLike ? humanCurve.Svg() + humanWins.Svg() : std::string()) + seconds.Svg() + kills.Svg() +
+          "</div>\n";
 
   html += "<h2>Levels</h2>\n<table class=\"levels\">\n";
-  html += Row({"level", "scene", "weapon", "wins", "game seconds", "kills", "best combo", "coins", "enemies placed",
-               "enemies spawned", "lost runs"},
-              true);
+  std::vector<std::string> head{"level",          "scene",           "weapon",     "wins",
+                                "game seconds",   "kills",           "best combo", "coins",
+                                "enemies placed", "enemies spawned", "lost runs"};
+  if (rec.humanLike) head.insert(head.begin() + 4, "wins, human-like");
+  html += Row(head, true);
   for (const LevelSummary& l : report.levels) {
     const std::string winsCell = (l.Winnable() ? "" : std::string("<span class=\"bad\">")) + std::to_string(l.wins) +
                                  " of " + std::to_string(l.runs.size()) + (l.Winnable() ? "" : "</span>");
-    html += Row({"<a href=\"#level-" + std::to_string(l.level) + "\">" + std::to_string(l.level) + "</a>",
-                 Escape(l.scene), Escape(l.weapon), winsCell,
-                 l.OutsideDuration() ? "<span class=\"bad\">" + Seconds(l) + "</span>" : Seconds(l), Num(l.medianKills),
-                 std::to_string(l.bestCombo), Num(l.medianCoins), std::to_string(l.enemiesPlaced), Num(l.medianSpawned),
-                 std::to_string(l.losses.size())});
+    std::vector<std::string> cells{
+        "<a href=\"#level-" + std::to_string(l.level) + "\">" + std::to_string(l.level) + "</a>",
+        Escape(l.scene),
+        Escape(l.weapon),
+        winsCell,
+        l.OutsideDuration() ? "<span class=\"bad\">" + Seconds(l) + "</span>" : Seconds(l),
+        Num(l.medianKills),
+        std::to_string(l.bestCombo),
+        Num(l.medianCoins),
+        std::to_string(l.enemiesPlaced),
+        Num(l.medianSpawned),
+        std::to_string(l.losses.size())};
+    if (rec.humanLike)
+      cells.insert(cells.begin() + 4, std::to_string(l.humanWins) + " of " + std::to_string(l.humanRuns.size()));
+    html += Row(cells);
   }
   html += "</table>\n";
 

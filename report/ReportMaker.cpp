@@ -44,11 +44,13 @@ LevelReport MakeReport(const ReportSettings& settings, const std::function<void(
   report.record.contentChecksum = ContentChecksum(settings.content);
   for (int s = 1; s <= settings.seeds; ++s) report.record.seeds.push_back(static_cast<std::uint64_t>(s));
   report.record.bot = settings.bot;
+  report.record.humanLike = settings.humanLike;
   report.record.levelTimeLimit = settings.levelTimeLimit;
 
   struct Job {
     std::size_t level;  // index into report.levels
     std::uint64_t seed;
+    bool human;  // played by the human-like model
   };
   std::vector<Job> jobs;
   std::vector<std::vector<std::string>> args;
@@ -66,27 +68,36 @@ LevelReport MakeReport(const ReportSettings& settings, const std::function<void(
       request.seed = seed;
       request.levelTimeLimit = settings.levelTimeLimit;
       request.bot = settings.bot;
-      jobs.push_back({report.levels.size() - 1, seed});
+      jobs.push_back({report.levels.size() - 1, seed, false});
       args.push_back({"report-run", "--request", ToJson(request).dump()});
+      if (settings.humanLike) {
+        request.bot = *settings.humanLike;
+        jobs.push_back({report.levels.size() - 1, seed, true});
+        args.push_back({"report-run", "--request", ToJson(request).dump()});
+      }
     }
   }
   ReportProgress p;
   p.levels = static_cast<int>(report.levels.size());
   p.runs = static_cast<int>(jobs.size());
   std::vector<std::map<std::uint64_t, RunRecord>> runs(report.levels.size());
+  std::vector<std::map<std::uint64_t, RunRecord>> humanRuns(report.levels.size());
+  const std::size_t perLevel = report.record.seeds.size() * (settings.humanLike ? 2 : 1);
   RunWorkers(settings.executable, args, settings.jobs, settings.workerLimit,
              [&](std::size_t index, WorkerOutcome outcome) {
                const Job& job = jobs[index];
                const int number = report.levels[job.level].level;
-               runs[job.level][job.seed] = RunOfWorker(number, job.seed, outcome, settings.workerLimit);
+               auto& into = job.human ? humanRuns : runs;
+               into[job.level][job.seed] = RunOfWorker(number, job.seed, outcome, settings.workerLimit);
                ++p.runsDone;
-               if (runs[job.level].size() == report.record.seeds.size()) ++p.levelsDone;
+               if (runs[job.level].size() + humanRuns[job.level].size() == perLevel) ++p.levelsDone;
                p.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                p.left = p.elapsed / p.runsDone * (p.runs - p.runsDone);
                if (progress) progress(p);
              });
   for (std::size_t i = 0; i < report.levels.size(); ++i) {
     for (auto& [seed, run] : runs[i]) report.levels[i].runs.push_back(std::move(run));
+    for (auto& [seed, run] : humanRuns[i]) report.levels[i].humanRuns.push_back(std::move(run));
     Summarise(report.levels[i]);
   }
   return report;

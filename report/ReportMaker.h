@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct ReportSettings {
   std::chrono::milliseconds workerLimit = std::chrono::minutes(5);  // wall time a worker may take
   float levelTimeLimit = 240.0f;
   bot::BotSettings bot;
+  std::optional<bot::BotSettings> humanLike;  // also plays every run with this model, for the second column
 };
 
 struct ReportProgress {

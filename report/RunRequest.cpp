@@ -24,6 +24,7 @@ void EachBotSetting(bot::BotSettings& bot, F&& f) {
   f("margin", bot.margin);
   f("reactionDelay", bot.reactionDelay);
   f("aimError", bot.aimError);
+  f("fingerSpeed", bot.fingerSpeed);
 }
 
 // The float as the shortest decimal that reads back as the same float (1.8f as 1.8, not 1.7999999523).

@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"BotSkillWithoutTheBot", {"play", "--bot-aim-error", "10"}, "--bot-aim-error requires --bot"},
         Refused{"NegativeReactionDelay", {"bot", "--bot-reaction-delay=-0.1"}, "--bot-reaction-delay"},
         Refused{"AimErrorNotANumber", {"bot", "--bot-aim-error", "nan"}, "--bot-aim-error"},
+        Refused{"NegativeFingerSpeed", {"bot", "--bot-finger-speed", "-1"}, "--bot-finger-speed"},
+        Refused{"HumanLikeWithoutTheBot", {"play", "--bot-human-like"}, "--bot-human-like requires --bot"},
         Refused{"FreshWithoutAProfile", {"bot", "--fresh"}, "--fresh wipes a profile"},
         Refused{
             "FreshWithoutAProfileOnPlayBot", {"play", "--bot", "--fresh", "--levels", "1"}, "--fresh wipes a profile"},

@@ -157,6 +157,31 @@ TEST(ReportCommand, ALevelTheBotCannotWinIsNamedAndTheReportExitsOne) {
   EXPECT_EQ(second["levels"][0]["run_records"], crowd["run_records"]);
 }
 
+TEST(ReportCommand, TheHumanLikeModelPlaysTheSameSeedsBesideTheBotAndLeavesTheExitStatusToIt) {
+  testing_support::TempFolder folder;
+  const std::string content = MakeReportFixture(folder.Path());
+  const fs::path out = folder.Path() / "out";
+  const auto r = Swingrun({"report", "--content", content, "--seeds", "2", "--jobs", "2", "--levels", "1",
+                           "--human-like", "--out", out.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;  // the bot wins the straight level, whatever the hand does
+  EXPECT_NE(r.err.find("1 of 1 levels done (4 of 4 runs)"), std::string::npos) << r.err;
+  const auto json = nlohmann::json::parse(ReadFile(out / "report.json"), nullptr, false);
+  ASSERT_FALSE(json.is_discarded());
+  EXPECT_FLOAT_EQ(json["bot"]["reactionDelay"].get<float>(), 0.0f);
+  EXPECT_FLOAT_EQ(json["human_like_bot"]["reactionDelay"].get<float>(), 0.25f);
+  EXPECT_FLOAT_EQ(json["human_like_bot"]["aimError"].get<float>(), 8.0f);
+  EXPECT_FLOAT_EQ(json["human_like_bot"]["fingerSpeed"].get<float>(), 3.0f);
+  const auto& human = json["levels"][0]["human_like"];
+  EXPECT_EQ(human["runs"], 2);
+  ASSERT_EQ(human["run_records"].size(), 2u);
+  EXPECT_EQ(human["run_records"][1]["seed"], 2);
+  EXPECT_EQ(json["human_like_win_rate"]["runs"], 2);
+  EXPECT_EQ(json["levels"][0]["runs"], 2);  // the bot's own runs are as many as without it
+  const std::string html = ReadFile(out / "report.html");
+  EXPECT_NE(html.find("wins, human-like"), std::string::npos);
+  EXPECT_NE(html.find("human-like model: win rate per level"), std::string::npos);
+}
+
 TEST(ReportCommand, TheShippedContentListsEveryLevel) {
   testing_support::TempFolder folder;
   const fs::path out = folder.Path() / "out";

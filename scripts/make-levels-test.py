@@ -34,6 +34,11 @@ class LevelSource(unittest.TestCase):
         self.assertEqual(near["overrides"], {"EnemyBrain": {"_triggerDistance": 9.5}})
         self.assertEqual(near["template"], "Enemy")
 
+    def test_an_enemy_speed_overrides_its_chase_step_with_or_without_a_trigger(self):
+        slow, both = self.enemies(HEAD + "  enemy 10 left speed 0.02\n  enemy 20 right speed 0.03 trigger 9\n" + TAIL)
+        self.assertEqual(slow["overrides"], {"EnemyBrain": {"speed": 0.02}})
+        self.assertEqual(both["overrides"], {"EnemyBrain": {"_triggerDistance": 9, "speed": 0.03}})
+
     def test_the_theme_line_names_the_levels_look_and_its_arena(self):
         scene = make_levels.build_scene(self.read(HEAD.replace("Coral", "Glacier") + "  enemy 10 left\n" + TAIL))
         theme = next(o for o in scene["objects"] if o["name"] == "Theme")
@@ -58,7 +63,10 @@ class LevelSource(unittest.TestCase):
             ("  enemy 10 left trigger near\n", "the trigger distance must be a number, not 'near'"),
             ("  enemy 10 left trigger nan\n", "the trigger distance must be a finite number, not 'nan'"),
             ("  enemy 10 left 9\n", "enemy needs a distance into the run and a side, then optionally trigger and a "
-             "distance"),
+             "distance, speed and a speed"),
+            ("  enemy 10 left speed\n", "speed needs one speed"),
+            ("  enemy 10 left speed 0\n", "the enemy speed must be above 0 and at most 1"),
+            ("  enemy 10 left speed fast\n", "the enemy speed must be a number, not 'fast'"),
             ("  wall 10 left trigger 9\n", "wall needs a distance into the run and a side"),
             ("  enemy 50 left\n", "enemy at 50 m is off its run of 40 m"),
         ]

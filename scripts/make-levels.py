@@ -11,6 +11,9 @@ A level source is one line per thing, in the order the hero meets them:
       enemy 12.5 right        an enemy 12.5 m into this run, in the right lane
       enemy 20 left trigger 9 one that starts its chase when the hero is 9 m away (the
                               enemy template's own distance otherwise)
+      enemy 20 left speed 0.05  one that chases 0.05 m a physics step (2.5 m/s; the
+                              template's own speed otherwise); trigger and speed
+                              may both be given, in either order
       wall 20 left            a wall beside the track that enemies are knocked into
       killzone 26 left        a pit beside the track that kills enemies thrown in
     turn right                a turn pad at the end of the run (left or right)
@@ -45,6 +48,8 @@ ARENA_AHEAD = 14  # the arena's centre is this far past the finish
 ARENA_SIZE = 30
 SPAWNER_AHEAD = 22.0
 MAX_TRIGGER = 1000  # a trigger distance beyond any level
+MAX_ENEMY_SPEED = 1  # metres a physics step: 50 m/s
+ENEMY_EXTRAS = ", then optionally trigger and a distance, speed and a speed"
 
 
 class LevelError(Exception):
@@ -124,22 +129,35 @@ def read_level(path):
         elif word in SIDES:
             if not level["runs"] or len(level["runs"]) == len(level["turns"]):
                 raise LevelError(f"{where}: {word} must come after the run it stands on")
-            trigger = None
-            if word == "enemy" and len(args) >= 3 and args[2] == "trigger":
-                if len(args) != 4:
-                    raise LevelError(f"{where}: trigger needs one distance")
-                trigger = parse_number(args[3], where, "the trigger distance")
-                if not 0 < trigger <= MAX_TRIGGER:
-                    raise LevelError(f"{where}: the trigger distance must be above 0 and at most {MAX_TRIGGER} m")
+            trigger = speed = None
+            if word == "enemy":
+                # Optional pairs after the side: trigger D (chase distance), speed S (chase step).
+                extras = args[2:]
                 args = args[:2]
+                while extras:
+                    key = extras[0]
+                    if key not in ("trigger", "speed"):
+                        raise LevelError(f"{where}: enemy needs a distance into the run and a side{ENEMY_EXTRAS}")
+                    if len(extras) < 2:
+                        raise LevelError(f"{where}: {key} needs one {'distance' if key == 'trigger' else 'speed'}")
+                    if key == "trigger":
+                        trigger = parse_number(extras[1], where, "the trigger distance")
+                        if not 0 < trigger <= MAX_TRIGGER:
+                            raise LevelError(
+                                f"{where}: the trigger distance must be above 0 and at most {MAX_TRIGGER} m")
+                    else:
+                        speed = parse_number(extras[1], where, "the enemy speed")
+                        if not 0 < speed <= MAX_ENEMY_SPEED:
+                            raise LevelError(f"{where}: the enemy speed must be above 0 and at most {MAX_ENEMY_SPEED}")
+                    extras = extras[2:]
             if len(args) != 2:
-                extra = ", then optionally trigger and a distance" if word == "enemy" else ""
+                extra = ENEMY_EXTRAS if word == "enemy" else ""
                 raise LevelError(f"{where}: {word} needs a distance into the run and a side{extra}")
             run = level["runs"][-1]
             distance = parse_number(args[0], where, "the distance")
             if not 0 <= distance <= run["length"]:
                 raise LevelError(f"{where}: {word} at {args[0]} m is off its run of {as_written(run['length'])} m")
-            run["things"].append((word, distance, parse_side(args[1], word, where), trigger))
+            run["things"].append((word, distance, parse_side(args[1], word, where), trigger, speed))
         elif word == "turn":
             if len(args) != 1 or args[0] not in ("left", "right"):
                 raise LevelError(f"{where}: turn needs left or right")
@@ -198,7 +216,7 @@ def build_scene(level):
             box(f"Track_{index + 1}", middle, heading,
                 [TRACK_WIDTH, 0.2, as_written(length + 2 * TRACK_OVERHANG)],
                 [{"type": "BoxCollider"}], -0.1))
-        for kind, distance, side, trigger in run["things"]:
+        for kind, distance, side, trigger, speed in run["things"]:
             spot = (corner[0] + fx * distance + rx * side, corner[1] + fz * distance + rz * side)
             if kind == "enemy":
                 enemy = {
@@ -209,8 +227,13 @@ def build_scene(level):
                         "rotation": [0, float((heading + 180) % 360), 0],
                     },
                 }
+                brain = {}
                 if trigger is not None:
-                    enemy["overrides"] = {"EnemyBrain": {"_triggerDistance": as_written(trigger)}}
+                    brain["_triggerDistance"] = as_written(trigger)
+                if speed is not None:
+                    brain["speed"] = as_written(speed)
+                if brain:
+                    enemy["overrides"] = {"EnemyBrain": brain}
                 enemies.append(enemy)
             elif kind == "wall":
                 walls.append(box(f"Wall_{len(walls) + 1}", spot, heading, [0.4, 0.6, 6],

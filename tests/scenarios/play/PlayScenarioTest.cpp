@@ -33,8 +33,9 @@ class PlayScenario : public ::testing::Test {
   }
 
   // Boots a session on the shipped content; false with `bootError` set when the game cannot start.
-  bool Start(const fs::path& folder, bool fresh, bot::BotSettings bot = {}, std::uint64_t seed = 7) {
+  bool Start(const fs::path& folder, bool fresh, bot::BotSettings bot = {}, std::uint64_t seed = 7, int level = 0) {
     bot::SessionOptions options;
+    options.startLevel = level;
     options.content = SWINGRUN_CONTENT_DIR;
     options.dataFolder = folder.string();
     options.fresh = fresh;
@@ -191,16 +192,18 @@ TEST_F(PlayScenario, LostLevelIsRestartedNotAdvanced) {
   idle.gain = 0.0f;  // starts the run and then leaves the weapon alone
   idle.damping = 0.0f;
   idle.spinNudge = 0.0f;
-  START(data, true, idle);
+  // Level 33: its first enemies stand 13 to 21 m ahead (the first levels' slow walkers fall over the
+  // weapon at rest by themselves).
+  START(data, true, idle, 7, 33);
   ASSERT_TRUE(session->PlayLevels(1));
   ASSERT_FALSE(session->Results().at(0).won);
   session->PlaySeconds(2.0f);  // the bot taps Retry
-  EXPECT_EQ(session->StoredLevel(), 0);
+  EXPECT_EQ(session->StoredLevel(), 32);
   int starts = 0;
   for (const auto& line : session->TraceLines()) {
     auto j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_object() && j.value("event", "") == "level_start") {
-      EXPECT_EQ(j.value("level", 0), 1);
+      EXPECT_EQ(j.value("level", 0), 33);
       ++starts;
     }
   }

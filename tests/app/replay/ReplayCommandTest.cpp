@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/record/RecordFormat.h"
 #include "engine/record/RecordReader.h"
 #include "engine/record/RecordSink.h"
 #include "engine/record/RecordWriter.h"
@@ -107,8 +108,10 @@ TEST_F(Replay, WhatCannotBePlayedIsRefusedWithExitThree) {
     std::string bytes;
     const char* says;
   };
+  // A bit of the header chunk's text: inside a payload, whatever the game recorded after it (a flip in a
+  // chunk's length can read as a record cut short, which plays).
   std::string flipped = bytes;
-  flipped[bytes.size() / 2] ^= 0x10;
+  flipped[engine::record_format::kFileHeaderSize + engine::record_format::kChunkHeadSize + 2] ^= 0x10;
   std::string version = bytes;
   version[8] = 7;
   const fs::path otherContent = Changed(bot, "other.swrec", [](engine::Record& r) {

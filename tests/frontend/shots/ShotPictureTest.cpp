@@ -166,18 +166,19 @@ TEST(ShotPictures, AnInterstitialAtTheSecondLevelIsAFullScreenCardOverTheGameUnl
   }
   ASSERT_GT(secondAt, 0.0);
   std::ostringstream args;
-  args << "--level 1 --size 180x320 --seconds " << secondAt + 1.0;
+  // At the bot command's own screen size: the bot's finger, and so when it wins, depends on the screen.
+  args << "--level 1 --size 540x960 --seconds " << secondAt + 1.0;
   // Without a frequency cap: one flat colour over nearly all of the screen, no track, no hero.
   const Picture p = Shot(args.str() + " --ad-min-interval 0");
   const Picture::Rgb middle = p.At(0.5f, 0.5f);
   auto same = [&middle](const Picture::Rgb& c) {
     return std::abs(c.r - middle.r) < 8 && std::abs(c.g - middle.g) < 8 && std::abs(c.b - middle.b) < 8;
   };
-  EXPECT_GT(p.Count(0.0f, 0.0f, 1.0f, 1.0f, same), 180 * 320 * 8 / 10);
+  EXPECT_GT(p.Count(0.0f, 0.0f, 1.0f, 1.0f, same), 540 * 960 * 8 / 10);
   EXPECT_EQ(p.Count(0.0f, 0.0f, 1.0f, 1.0f, TrackLike), 0);
   // The shipped cap lets none show in the first minute of play: the second level is played at once.
   const Picture game = Shot(args.str());
-  EXPECT_GT(game.Count(0.0f, 0.0f, 1.0f, 1.0f, TrackLike), 180 * 320 / 10);
+  EXPECT_GT(game.Count(0.0f, 0.0f, 1.0f, 1.0f, TrackLike), 540 * 960 / 10);
 }
 
 TEST(ShotPictures, ShotRefusesWhatItCannotDo) {

@@ -55,7 +55,6 @@ class RecordingAudioDevice : public AudioDevice {
   int stops_ = 0;
   std::string music_;
   float musicGain_ = 0.0f;
-  double lastTime_ = 0.0;
   int musicStarts_ = 0;
   std::deque<GainChange> musicGains_;
 };

@@ -401,15 +401,24 @@ int ContentLibrary::LoadSounds(SoundLibrary& sounds) {
   return added;
 }
 
-int ContentLibrary::LoadMusic(SoundLibrary& sounds) {
-  const fs::path dir = root_ / "music";
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return 0;
+namespace {
+
+// The names (without ".json") of the JSON files right in `dir`, in order; none when it is no folder.
+std::set<std::string> JsonFilesIn(const fs::path& dir) {
   std::set<std::string> names;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return names;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
     names.insert(it->path().stem().string());
   }
+  return names;
+}
+
+}  // namespace
+
+int ContentLibrary::LoadMusic(SoundLibrary& sounds) {
+  const std::set<std::string> names = JsonFilesIn(root_ / "music");
   int added = 0;
   for (const std::string& name : names) {
     const std::string file = "music/" + name + ".json";
@@ -431,14 +440,7 @@ int ContentLibrary::LoadMusic(SoundLibrary& sounds) {
 }
 
 int ContentLibrary::LoadThemes(ThemeLibrary& themes) {
-  const fs::path dir = root_ / "themes";
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return 0;
-  std::set<std::string> names;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-    names.insert(it->path().stem().string());
-  }
+  const std::set<std::string> names = JsonFilesIn(root_ / "themes");
   int added = 0;
   for (const std::string& name : names) {
     const std::string file = "themes/" + name + ".json";
